@@ -1,0 +1,32 @@
+// The engine's debug log: tagged lines with a level, sent to one replaceable sink.
+// The default sink writes "LEVEL/tag: text" to stderr; tests and the headless player install
+// their own to record or trace lines. Not thread-safe: call it from the main thread.
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+const char* logLevelName(LogLevel level);  // "debug", "info", "warn", "error"
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view tag, std::string_view text)>;
+
+  static void write(LogLevel level, std::string_view tag, std::string_view text);
+  static void printf(LogLevel level, std::string_view tag, const char* format, ...)
+      __attribute__((format(printf, 3, 4)));
+
+  static void debug(std::string_view tag, std::string_view text) { write(LogLevel::Debug, tag, text); }
+  static void error(std::string_view tag, std::string_view text) { write(LogLevel::Error, tag, text); }
+
+  // Replaces the sink and returns the previous one; an empty sink restores stderr.
+  static Sink setSink(Sink sink);
+};
+
+}  // namespace eng

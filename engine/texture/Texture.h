@@ -1,0 +1,50 @@
+// A picture in memory, ready to composite: premultiplied ARGB32 pixels (pixman's a8r8g8b8,
+// one native-endian uint32 0xAARRGGBB per pixel, rows top to bottom, stride width * 4).
+// Pictures are premultiplied once, when they are made from a decoded image. Owned through
+// std::shared_ptr by the texture cache, the sprites that show it and render textures.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Image;
+
+class Texture {
+ public:
+  // A transparent picture of the given pixel size (0 x 0 is allowed: the empty picture). A negative
+  // size, or one over the decoders' limits (kMaxImageSide, kMaxImageBytes), logs one error line
+  // and gives the empty picture.
+  Texture(int width, int height, std::string name = {});
+
+  // Premultiplies a straight-alpha RGBA8888 image.
+  static std::shared_ptr<Texture> fromImage(const Image& image, std::string name);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+
+  std::uint32_t* pixels() { return pixels_.data(); }
+  const std::uint32_t* pixels() const { return pixels_.data(); }
+  int stride() const { return width_ * 4; }
+
+  // Bumped by whoever writes the pixels (render textures), so a backend that uploads or
+  // wraps pictures knows when its copy is stale.
+  std::uint64_t version() const { return version_; }
+  void markChanged() { ++version_; }
+
+  // Straight-alpha RGBA8888 copy, as PNG files want it.
+  Image toImage() const;
+
+ private:
+  int width_;
+  int height_;
+  std::string name_;
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace eng
