@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/storage/UserDefault.h"
+#include "tests/engine/storage/SettingsTestSupport.h"
+
+namespace eng {
+namespace {
+
+using testing_settings::LogRecorder;
+using testing_settings::readFile;
+using testing_settings::ScratchFolder;
+using testing_settings::writeFile;
+
+class UserDefaultTest : public ::testing::Test {
+ protected:
+  void TearDown() override { UserDefault::resetInstance(); }
+
+  // A store freshly opened on `path`, as after a restart.
+  static UserDefault& reopen(const std::string& path) {
+    UserDefault::resetInstance();
+    UserDefault::getInstance().setStorePath(path);
+    return UserDefault::getInstance();
+  }
+
+  ScratchFolder folder_;
+  std::string path_ = folder_.file("settings.txt");
+};
+
+const std::vector<std::string>& awkwardTexts() {
+  static const std::vector<std::string> texts = {
+      "",
+      " spaces at both ends ",
+      "line\nbreak\r\nand\ttab",
+      "quote \" and backslash \\ and \\\" together",
+      std::string("nul\0inside", 10),
+      "\x01\x1f\x7f\x80\xfe\xff raw bytes",
+      "P\xc3\xa2tes \xf0\x9f\x8d\x9d unicode",
+      "end 0 00000000",
+      "settings-store 1",
+      "\\x41 is not an escape here",
+  };
+  return texts;
+}
+
+TEST_F(UserDefaultTest, ReadsBackEveryTypeAfterARestart) {
+  const std::vector<float> floats = {0.0f,
+                                     -0.0f,
+                                     1.0f,
+                                     0.1f,
+                                     0.9713542f,
+                                     1.0f / 3.0f,
+                                     -123456.789f,
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::max(),
+                                     -std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity()};
+  const std::vector<int32_t> ints = {
+      0, 1, -1, 6, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+  {
+    UserDefault& store = reopen(path_);
+    for (size_t i = 0; i < floats.size(); ++i) store.setFloatForKey("float " + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < ints.size(); ++i) store.setIntegerForKey("int " + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < awkwardTexts().size(); ++i) {
+      store.setStringForKey(awkwardTexts()[i], awkwardTexts()[(i + 1) % awkwardTexts().size()]);
+    }
+    store.setBoolForKey("isMusicOn", true);
+    store.setBoolForKey("isSoundOn", false);
+    store.setFloatForKey("not a number", std::numeric_limits<float>::quiet_NaN());
+  }
+
+  LogRecorder log;
+  UserDefault& store = reopen(path_);
+  for (size_t i = 0; i < floats.size(); ++i) {
+    const float read = store.getFloatForKey("float " + std::to_string(i));
+    EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i]))
+        << "float " << i << ": wrote " << floats[i] << ", read " << read;
+  }
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_EQ(store.getIntegerForKey("int " + std::to_string(i)), ints[i]);
+  for (size_t i = 0; i < awkwardTexts().size(); ++i) {
+    EXPECT_EQ(store.getStringForKey(awkwardTexts()[i]), awkwardTexts()[(i + 1) % awkwardTexts().size()])
+        << "key #" << i;
+  }
+  EXPECT_TRUE(store.getBoolForKey("isMusicOn"));
+  EXPECT_FALSE(store.getBoolForKey("isSoundOn", true));
+  EXPECT_TRUE(std::isnan(store.getFloatForKey("not a number")));
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  EXPECT_EQ(folder_.names(), std::vector<std::string>{"settings.txt"}) << "no temporary file is left behind";
+}
+
+TEST_F(UserDefaultTest, ReadsAbsentKeysAsTheirDefaults) {
+  UserDefault& store = reopen(path_);
+  EXPECT_FALSE(store.getBoolForKey("isGameLaunchFirstTime"));
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 0);
+  EXPECT_EQ(store.getFloatForKey("AdScale"), 0.0f);
+  EXPECT_EQ(store.getStringForKey("name"), "");
+  EXPECT_TRUE(store.getBoolForKey("isGameLaunchFirstTime", true));
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate", 7), 7);
+  EXPECT_EQ(store.getFloatForKey("AdScale", 0.5f), 0.5f);
+  EXPECT_EQ(store.getStringForKey("name", "chef"), "chef");
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "reading alone creates no file";
+}
+
+TEST_F(UserDefaultTest, SavesEveryWriteWithoutAnExplicitFlush) {
+  UserDefault& store = reopen(path_);
+  store.setIntegerForKey("LevelComplate", 3);
+  UserDefault other;
+  other.setStorePath(path_);
+  EXPECT_EQ(other.getIntegerForKey("LevelComplate"), 3);
+  store.setIntegerForKey("LevelComplate", 4);
+  other.setStorePath(path_);
+  EXPECT_EQ(other.getIntegerForKey("LevelComplate"), 4);
+
+  const std::string text = readFile(path_);
+  EXPECT_EQ(text.substr(0, text.find('\n')), UserDefault::kHeader);
+  EXPECT_NE(text.find("\nint \"LevelComplate\" 4\n"), std::string::npos) << text;
+}
+
+TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault) {
+  UserDefault& store = reopen(path_);
+  store.setIntegerForKey("LevelComplate", 2);
+  LogRecorder log;
+  EXPECT_TRUE(store.getBoolForKey("LevelComplate", true));
+  ASSERT_EQ(log.lines().size(), 1u) << log.all();
+  EXPECT_NE(log.lines()[0].find("\"LevelComplate\" holds a value of type int, not bool"), std::string::npos)
+      << log.all();
+
+  store.setStringForKey("LevelComplate", "two");
+  EXPECT_EQ(reopen(path_).getStringForKey("LevelComplate"), "two");
+}
+
+struct Damage {
+  const char* name;
+  std::string (*apply)(const std::string& good);
+  const char* reason;  // part of the error line
+};
+
+const Damage kDamages[] = {
+    {"cut in half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "cut short"},
+    {"last newline lost", [](const std::string& good) { return good.substr(0, good.size() - 1); },
+     "cut short"},
+    {"a value byte changed",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[bad.find(" 3\n") + 1] = '8';
+       return bad;
+     },
+     "checksum does not match"},
+    {"a line removed",
+     [](const std::string& good) {
+       std::string bad = good;
+       const size_t start = bad.find("bool");
+       return bad.erase(start, bad.find('\n', start) + 1 - start);
+     },
+     "checksum does not match"},
+    {"empty", [](const std::string&) { return std::string(); }, "empty"},
+    {"not a settings file", [](const std::string&) { return std::string("<?xml version=\"1.0\"?>\n"); },
+     "first line is not \"settings-store 1\""},
+    {"a newer format", [](const std::string&) { return std::string("settings-store 2\nend 0 00000000\n"); },
+     "format version 2"},
+    {"garbage after the end line", [](const std::string& good) { return good + "int \"x\" 1\n"; },
+     "does not finish with its end line"},
+    {"a malformed end line",
+     [](const std::string& good) { return good.substr(0, good.rfind("end ")) + "end three\n"; },
+     "end line is malformed"},
+};
+
+TEST_F(UserDefaultTest, ReadsADamagedFileAsTheDefaultsAndKeepsItAside) {
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directory(folder_.path());
+    {
+      UserDefault& store = reopen(path_);
+      store.setIntegerForKey("LevelComplate", 3);
+      store.setBoolForKey("isMusicOn", true);
+    }
+    const std::string bad = damage.apply(readFile(path_));
+    writeFile(path_, bad);
+
+    LogRecorder log;
+    UserDefault& store = reopen(path_);
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 0);
+    EXPECT_FALSE(store.getBoolForKey("isMusicOn"));
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    const std::string& line = log.lines()[0];
+    EXPECT_NE(line.find("\"" + path_ + "\""), std::string::npos) << "the line names the file: " << line;
+    EXPECT_NE(line.find(damage.reason), std::string::npos)
+        << "expected \"" << damage.reason << "\" in: " << line;
+    EXPECT_NE(line.find(path_ + ".corrupt-1"), std::string::npos) << line;
+    EXPECT_EQ(readFile(path_ + ".corrupt-1"), bad) << "the damaged bytes are kept as they were";
+
+    store.setIntegerForKey("LevelComplate", 5);
+    EXPECT_EQ(readFile(path_ + ".corrupt-1"), bad) << "the next write leaves the damaged copy alone";
+    EXPECT_EQ(reopen(path_).getIntegerForKey("LevelComplate"), 5);
+    EXPECT_EQ(log.lines().size(), 1u) << log.all();
+  }
+}
+
+TEST_F(UserDefaultTest, NumbersDamagedCopiesWithoutOverwritingEarlierOnes) {
+  LogRecorder log;
+  writeFile(path_, "first damage");
+  reopen(path_).setBoolForKey("isMusicOn", true);
+  writeFile(path_, "second damage");
+  reopen(path_);
+  EXPECT_EQ(readFile(path_ + ".corrupt-1"), "first damage");
+  EXPECT_EQ(readFile(path_ + ".corrupt-2"), "second damage");
+  EXPECT_EQ(log.lines().size(), 2u) << log.all();
+}
+
+TEST_F(UserDefaultTest, KeepsEveryValueInMemoryWhileTheFolderCannotBeWritten) {
+  const std::string missingFolder = folder_.file("not yet");
+  const std::string path = missingFolder + "/settings.txt";
+  LogRecorder log;
+  UserDefault& store = reopen(path);
+  store.setBoolForKey("isMusicOn", true);
+  store.setIntegerForKey("LevelComplate", 4);
+  store.setFloatForKey("AdScale", 0.75f);
+  EXPECT_FALSE(store.flush());
+
+  ASSERT_EQ(log.lines().size(), 1u) << "one line for the whole run of failures:\n" << log.all();
+  EXPECT_NE(log.lines()[0].find("\"" + path + "\" could not be saved"), std::string::npos) << log.all();
+  EXPECT_TRUE(store.getBoolForKey("isMusicOn"));
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 4);
+  EXPECT_EQ(store.getFloatForKey("AdScale"), 0.75f);
+
+  std::filesystem::create_directory(missingFolder);
+  EXPECT_TRUE(store.flush());
+  UserDefault other;
+  other.setStorePath(path);
+  EXPECT_TRUE(other.getBoolForKey("isMusicOn"));
+  EXPECT_EQ(other.getIntegerForKey("LevelComplate"), 4);
+  EXPECT_EQ(other.getFloatForKey("AdScale"), 0.75f);
+}
+
+TEST_F(UserDefaultTest, LeavesAFileItCannotReadAlone) {
+  std::filesystem::create_directory(path_);  // a folder where the file should be
+  LogRecorder log;
+  UserDefault& store = reopen(path_);
+  store.setIntegerForKey("LevelComplate", 2);
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
+  ASSERT_EQ(log.lines().size(), 1u) << log.all();
+  EXPECT_NE(log.lines()[0].find("could not be read"), std::string::npos) << log.all();
+  EXPECT_TRUE(std::filesystem::is_directory(path_));
+}
+
+TEST_F(UserDefaultTest, RefusesAPathThatNamesNoFileAndKeepsTheCurrentOne) {
+  UserDefault& store = reopen(path_);
+  store.setIntegerForKey("LevelComplate", 2);
+  LogRecorder log;
+  for (const std::string& bad : {std::string(), folder_.path() + "/"}) {
+    EXPECT_FALSE(store.setStorePath(bad));
+    EXPECT_EQ(store.storePath(), path_);
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
+  }
+  EXPECT_EQ(log.lines().size(), 2u) << log.all();
+}
+
+TEST_F(UserDefaultTest, TellsTheObserverOfEveryWriteWithItsTypeAndText) {
+  struct Write {
+    std::string key;
+    SettingType type;
+    std::string value;
+    bool operator==(const Write&) const = default;
+  };
+  std::vector<Write> seen;
+  UserDefault& store = reopen(path_);
+  store.setObserver([&](const std::string& key, SettingType type, const std::string& value) {
+    EXPECT_TRUE(UserDefault::getInstance().hasKey(key)) << "the observer sees the store after the write";
+    seen.push_back({key, type, value});
+  });
+  store.setBoolForKey("isMusicOn", false);
+  store.setIntegerForKey("LevelComplate", 3);
+  store.setStringForKey("name", "a \"b\"\n");
+  store.setIntegerForKey("LevelComplate", 0);
+  store.setFloatForKey("AdScale", 0.9713542f);
+  const std::vector<Write> expected = {{"isMusicOn", SettingType::Bool, "false"},
+                                       {"LevelComplate", SettingType::Int, "3"},
+                                       {"name", SettingType::String, "a \"b\"\n"},
+                                       {"LevelComplate", SettingType::Int, "0"},
+                                       {"AdScale", SettingType::Float, "0.9713542"}};
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(seen[i] == expected[i]) << "write " << i << ": " << seen[i].key << " "
+                                        << settingTypeName(seen[i].type) << " " << seen[i].value;
+  }
+}
+
+}  // namespace
+}  // namespace eng
