@@ -1,0 +1,66 @@
+#include "adkit/PlayerAdOptions.h"
+
+namespace adkit {
+namespace {
+
+// Player option -> the key it stands for in an option list ("" for the whole list).
+struct OptionKey {
+  std::string_view option;
+  std::string_view key;
+};
+constexpr OptionKey kOptions[] = {
+    {"--ads", "banner"},
+    {"--interstitial", "interstitial"},
+    {"--rewarded", "rewarded"},
+    {"--reward", "reward"},
+    {"--video", "video"},
+    {"--ad-close", "close"},
+    {"--adkit", ""},
+};
+
+}  // namespace
+
+bool isPlayerAdOption(std::string_view name) {
+  for (const OptionKey& o : kOptions) {
+    if (o.option == name) return true;
+  }
+  return false;
+}
+
+bool applyPlayerAdOption(std::string_view name, std::string_view value, AdKitConfig& config,
+                         std::string* error) {
+  for (const OptionKey& o : kOptions) {
+    if (o.option != name) continue;
+    // One value per option: a comma would slip a second setting in under this option's name.
+    if (!o.key.empty() && value.find(',') != std::string_view::npos) {
+      if (error)
+        *error = std::string(name) + " '" + std::string(value) + "': takes one value, without commas";
+      return false;
+    }
+    std::string why;
+    if (o.key.empty()) {
+      if (applyAdKitOptions(value, config, &why)) return true;
+      if (error) *error = std::string(name) + ": " + why;
+      return false;
+    }
+    const bool wholeKit = o.key == "banner" && value == "no-fill";
+    const std::string item = wholeKit ? std::string(value) : std::string(o.key) + "=" + std::string(value);
+    if (applyAdKitOption(item, config, &why)) return true;
+    if (error) *error = std::string(name) + " '" + std::string(value) + "': " + why;
+    return false;
+  }
+  if (error) *error = std::string(name) + ": not an ad option";
+  return false;
+}
+
+const char* playerAdOptionsUsage() {
+  return "  --ads no-fill|ready[:HEIGHT]|late:SECONDS:HEIGHT|fail:SECONDS   banner (no-fill: nothing fills)\n"
+         "  --interstitial ready|none|late:SECONDS|fail:SECONDS   full-screen ad of the loading screen\n"
+         "  --rewarded ready|none|late:SECONDS|fail:SECONDS       rewarded video\n"
+         "  --reward grant|deny                                   whether a closed rewarded ad pays\n"
+         "  --video ready|none                                    Unity Ads video\n"
+         "  --ad-close click|auto:SECONDS                         how a full-screen ad goes away\n"
+         "  --adkit LIST                                          e.g. banner=late:3:100,interstitial=none\n";
+}
+
+}  // namespace adkit
