@@ -1,0 +1,82 @@
+#include "engine/texture/Texture.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/image/Image.h"
+
+namespace eng {
+namespace {
+
+// Rounded c * a / 255, exact for a = 0 and a = 255.
+inline std::uint32_t premultiplyChannel(std::uint32_t c, std::uint32_t a) {
+  const std::uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
+  const std::uint32_t v = (c * 255 + a / 2) / a;
+  return static_cast<std::uint8_t>(v > 255 ? 255 : v);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name)
+    : width_(width), height_(height), name_(std::move(name)) {
+  if (width_ < 0 || height_ < 0 || width_ > kMaxImageSide || height_ > kMaxImageSide ||
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 > kMaxImageBytes) {
+    Log::printf(LogLevel::Error, "engine",
+                "texture \"%s\": size %d x %d is negative or over the %d px / %zu MiB limit; making it empty",
+                name_.c_str(), width, height, kMaxImageSide, kMaxImageBytes >> 20);
+    width_ = 0;
+    height_ = 0;
+  }
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
+}
+
+std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name) {
+  const size_t count = image.width > 0 && image.height > 0
+                           ? static_cast<size_t>(image.width) * static_cast<size_t>(image.height)
+                           : 0;
+  if (image.rgba.size() != count * 4) {
+    Log::printf(LogLevel::Error, "engine",
+                "texture \"%s\": image of %d x %d carries %zu bytes, expected %zu; making it empty",
+                name.c_str(), image.width, image.height, image.rgba.size(), count * 4);
+    return std::make_shared<Texture>(0, 0, std::move(name));
+  }
+  auto texture =
+      std::make_shared<Texture>(count ? image.width : 0, count ? image.height : 0, std::move(name));
+  const std::uint8_t* src = image.rgba.data();
+  std::uint32_t* dst = texture->pixels_.data();
+  for (size_t i = 0; i < count; ++i, src += 4) {
+    const std::uint32_t a = src[3];
+    const std::uint32_t r = premultiplyChannel(src[0], a);
+    const std::uint32_t g = premultiplyChannel(src[1], a);
+    const std::uint32_t b = premultiplyChannel(src[2], a);
+    dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
+  }
+  return texture;
+}
+
+Image Texture::toImage() const {
+  Image image;
+  image.width = width_;
+  image.height = height_;
+  image.rgba.resize(pixels_.size() * 4);
+  std::uint8_t* out = image.rgba.data();
+  for (std::uint32_t p : pixels_) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+    } else {
+      out[0] = unpremultiplyChannel((p >> 16) & 0xff, a);
+      out[1] = unpremultiplyChannel((p >> 8) & 0xff, a);
+      out[2] = unpremultiplyChannel(p & 0xff, a);
+      out[3] = static_cast<std::uint8_t>(a);
+    }
+    out += 4;
+  }
+  return image;
+}
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// Loading pictures by name once, sharing them, and dropping the ones nobody shows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/image/Image.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/texture/Texture.h"
+#include "engine/texture/TextureCache.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace eng {
+namespace {
+
+using testing::HasSubstr;
+using testing_files::LogRecorder;
+using testing_files::TempFolder;
+
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileUtils::getInstance().setSearchPaths({assets.path()});
+    FileUtils::getInstance().setWritablePath(writable.path());
+    cache.removeAllTextures();
+    writePicture("Bowl.png", 3, 2);
+    writePicture("Spoon.png", 1, 1);
+  }
+  void TearDown() override {
+    cache.removeAllTextures();
+    FileUtils::getInstance().reset();
+  }
+  void writePicture(const std::string& name, int w, int h) {
+    Image image{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w * h * 4), 200)};
+    std::string error;
+    ASSERT_TRUE(writePngFile(assets / name, image, &error)) << error;
+  }
+
+  TempFolder assets, writable;
+  TextureCache& cache = TextureCache::getInstance();
+};
+
+TEST_F(TextureCacheTest, LoadsAPictureOnceAndHandsOutTheSameTextureAfterwards) {
+  auto bowl = cache.addImage("Bowl.png");
+  ASSERT_NE(bowl, nullptr);
+  EXPECT_EQ(bowl->width(), 3);
+  EXPECT_EQ(bowl->height(), 2);
+  EXPECT_EQ(bowl->name(), "Bowl.png");
+  EXPECT_EQ(bowl->pixels()[0], 0xc89d9d9du) << "premultiplied when loaded: 200 * 200 / 255 = 157";
+
+  std::filesystem::remove(assets / "Bowl.png");
+  EXPECT_EQ(cache.addImage("Bowl.png"), bowl) << "a hit does not touch the disk";
+  EXPECT_EQ(cache.getTextureForKey("Bowl.png"), bowl);
+  EXPECT_EQ(cache.getTextureForKey("Spoon.png"), nullptr) << "looking up does not load";
+  EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, LogsOneLineNamingAPictureThatIsMissingBrokenOrRefused) {
+  assets.write("Broken.png", "\x89PNG\r\n\x1a\n but then nothing sensible");
+  assets.write("Notes.png", "plain text under a picture's name");
+  for (const std::string name : {"Missing.png", "Broken.png", "Notes.png", "../Bowl.png"}) {
+    LogRecorder log;
+    EXPECT_EQ(cache.addImage(name), nullptr) << name;
+    ASSERT_EQ(log.lines.size(), 1u) << name;
+    EXPECT_THAT(log.lines[0], HasSubstr("\"" + name + "\""));
+    EXPECT_THAT(log.lines[0], HasSubstr("error/engine"));
+  }
+  EXPECT_EQ(cache.size(), 0u) << "failures are not cached";
+}
+
+TEST_F(TextureCacheTest, LoadsTheScreenshotFromTheWritableFolderByItsFullPath) {
+  const std::string shot = FileUtils::getInstance().getWritablePath() + "/Plumora_PS.png";
+  ASSERT_TRUE(writePngFile(shot, Image{2, 2, std::vector<std::uint8_t>(16, 255)}, nullptr));
+  auto photo = cache.addImage(shot);
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->width(), 2);
+}
+
+TEST_F(TextureCacheTest, RemovesOnlyThePicturesNobodyElseHolds) {
+  auto shown = cache.addImage("Bowl.png");
+  cache.addImage("Spoon.png");
+  cache.addTexture("render:shot", std::make_shared<Texture>(4, 4, "shot"));
+  ASSERT_EQ(cache.size(), 3u);
+
+  cache.removeUnusedTextures();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.getTextureForKey("Bowl.png"), shown);
+
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_EQ(shown->width(), 3) << "a sprite keeps its picture after the cache lets go";
+  EXPECT_NE(cache.addImage("Bowl.png"), shown) << "loaded afresh after removal";
+}
+
+}  // namespace
+}  // namespace eng
