@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Regenerates the asset pack from assets/manifest.txt: every picture, particle file and sound it
+lists, then the review sheets in docs/. Deterministic: the same manifest gives the same files.
+
+    assetgen.py [--only NAME ...] [--no-sounds] [--sheets-only]
+"""
+import argparse
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ASSETS = os.path.join(ROOT, "assets")
+DOCS = os.path.join(ROOT, "docs")
+
+
+class ManifestError(Exception):
+    pass
+
+
+def read_manifest(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            cols = line.split("\t")
+            if len(cols) != 5:
+                raise ManifestError(f"{path}:{no}: expected 5 tab-separated columns, found {len(cols)}")
+            name, kind, size, family, note = cols
+            e = {"name": name, "kind": kind, "family": family, "note": note, "line": no}
+            if kind in ("picture", "texture"):
+                try:
+                    w, h = (int(v) for v in size.split("x"))
+                except ValueError:
+                    raise ManifestError(f"{path}:{no}: size '{size}' of {name} is not WIDTHxHEIGHT")
+                e["size"] = (w, h)
+            elif kind not in ("particle", "sound", "runtime"):
+                raise ManifestError(f"{path}:{no}: unknown kind '{kind}' for {name}")
+            entries.append(e)
+    return entries
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--only", nargs="*", help="regenerate only these files")
+    ap.add_argument("--no-sounds", action="store_true")
+    ap.add_argument("--sheets-only", action="store_true")
+    args = ap.parse_args()
+
+    import pictures
+    import particles
+    import sheets
+    import sounds
+    from canvas import save_png
+
+    entries = read_manifest(os.path.join(ASSETS, "manifest.txt"))
+    only = set(args.only or [])
+    want = lambda e: not only or e["name"] in only
+    textures = {}
+    if not args.sheets_only:
+        for e in entries:
+            if e["kind"] in ("picture", "texture") and want(e):
+                img = pictures.draw(e["name"], *e["size"])
+                save_png(img, os.path.join(ASSETS, e["name"]))
+        defs = particles.definitions()
+        for e in entries:
+            if e["kind"] != "particle" or not want(e):
+                continue
+            if e["name"] not in defs:
+                raise ManifestError(f"no particle definition for {e['name']}")
+            d = defs[e["name"]]
+            tex = d["textureFileName"]
+            if tex not in textures:
+                with open(os.path.join(ASSETS, tex), "rb") as f:
+                    textures[tex] = f.read()
+            with open(os.path.join(ASSETS, e["name"]), "w", encoding="utf-8") as f:
+                f.write(particles.to_plist(d, textures[tex]))
+        if not args.no_sounds:
+            for e in entries:
+                if e["kind"] == "sound" and want(e):
+                    sounds.make(e["name"], os.path.join(ASSETS, e["name"]))
+    if not only:
+        os.makedirs(DOCS, exist_ok=True)
+        sheets.contact_sheets(entries, ASSETS, DOCS)
+        sheets.particle_sheet(entries, ASSETS, DOCS, particles.definitions())
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (ManifestError, RuntimeError) as err:
+        print(f"assetgen: {err}", file=sys.stderr)
+        sys.exit(1)

@@ -1,0 +1,177 @@
+"""Anti-aliased drawing on a picture: shapes are drawn at a multiple of the final size and the
+picture is filtered down when it is saved. Coordinates are the final picture's pixels, y down."""
+import math
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+# One cheerful palette for the whole pack.
+PAL = {
+    "cream": (255, 243, 214), "red": (232, 69, 60), "orange": (245, 166, 35), "yellow": (255, 210, 63),
+    "green": (93, 187, 99), "dgreen": (46, 139, 87), "teal": (59, 179, 195), "blue": (74, 144, 226),
+    "sky": (160, 216, 239), "purple": (155, 89, 182), "pink": (255, 126, 182), "brown": (139, 90, 43),
+    "wood": (217, 160, 102), "steel": (184, 196, 204), "white": (255, 255, 255), "ink": (90, 58, 42),
+    "pasta": (247, 200, 90), "dough": (244, 220, 160), "skin": (255, 205, 160), "grey": (150, 150, 150),
+}
+
+
+def rgba(c, a=255):
+    if isinstance(c, str):
+        c = PAL[c]
+    return (c[0], c[1], c[2], a if len(c) == 3 else c[3])
+
+
+def darker(c, f=0.65):
+    c = rgba(c)
+    return (int(c[0] * f), int(c[1] * f), int(c[2] * f), c[3])
+
+
+def lighter(c, f=0.45):
+    c = rgba(c)
+    return (int(c[0] + (255 - c[0]) * f), int(c[1] + (255 - c[1]) * f), int(c[2] + (255 - c[2]) * f), c[3])
+
+
+class Canvas:
+    def __init__(self, w, h, ss=None):
+        self.w, self.h = w, h
+        self.ss = ss or (4 if w * h <= 160000 else 2)
+        self.img = Image.new("RGBA", (w * self.ss, h * self.ss), (0, 0, 0, 0))
+        self.d = ImageDraw.Draw(self.img)
+
+    # --- coordinate helpers
+    def _p(self, pts):
+        s = self.ss
+        return [(x * s, y * s) for x, y in pts]
+
+    def _box(self, x0, y0, x1, y1):
+        s = self.ss
+        return [min(x0, x1) * s, min(y0, y1) * s, max(x0, x1) * s, max(y0, y1) * s]
+
+    def _layer(self):
+        return Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+
+    def _draw_on(self, fill, fn, blur=0):
+        """Opaque shapes are drawn straight in; translucent or blurred ones on a layer composited over."""
+        alpha = 255 if fill is None else rgba(fill)[3]
+        if alpha == 255 and not blur:
+            fn(self.d)
+            return
+        layer = self._layer()
+        fn(ImageDraw.Draw(layer))
+        if blur:
+            layer = layer.filter(ImageFilter.GaussianBlur(blur * self.ss))
+        self.img.alpha_composite(layer)
+
+    # --- shapes
+    def ellipse(self, cx, cy, rx, ry, fill=None, outline=None, width=0, blur=0):
+        box = self._box(cx - rx, cy - ry, cx + rx, cy + ry)
+        f = rgba(fill) if fill is not None else None
+        o = rgba(outline) if outline is not None else None
+        self._draw_on(f if f else o, lambda d: d.ellipse(box, fill=f, outline=o, width=int(width * self.ss)), blur)
+
+    def circle(self, cx, cy, r, **kw):
+        self.ellipse(cx, cy, r, r, **kw)
+
+    def rect(self, x0, y0, x1, y1, fill=None, outline=None, width=0, radius=0, blur=0):
+        box = self._box(x0, y0, x1, y1)
+        f = rgba(fill) if fill is not None else None
+        o = rgba(outline) if outline is not None else None
+        r = int(radius * self.ss)
+        self._draw_on(f if f else o, lambda d: d.rounded_rectangle(
+            box, radius=r, fill=f, outline=o, width=int(width * self.ss)), blur)
+
+    def poly(self, pts, fill=None, outline=None, width=0, blur=0):
+        p = self._p(pts)
+        f = rgba(fill) if fill is not None else None
+        o = rgba(outline) if outline is not None else None
+
+        def fn(d):
+            if f is not None:
+                d.polygon(p, fill=f)
+            if o is not None and width:
+                d.line(p + [p[0]], fill=o, width=int(width * self.ss), joint="curve")
+        self._draw_on(f if f else o, fn, blur)
+
+    def line(self, pts, color, width, blur=0):
+        p = self._p(pts)
+        c = rgba(color)
+        w = max(1, int(width * self.ss))
+
+        def fn(d):
+            d.line(p, fill=c, width=w, joint="curve")
+            for x, y in (p[0], p[-1]):  # round caps
+                d.ellipse([x - w / 2, y - w / 2, x + w / 2, y + w / 2], fill=c)
+        self._draw_on(c, fn, blur)
+
+    def pie(self, cx, cy, rx, ry, a0, a1, fill, blur=0):
+        box = self._box(cx - rx, cy - ry, cx + rx, cy + ry)
+        f = rgba(fill)
+        self._draw_on(f, lambda d: d.pieslice(box, a0, a1, fill=f), blur)
+
+    def arc(self, cx, cy, rx, ry, a0, a1, color, width):
+        box = self._box(cx - rx, cy - ry, cx + rx, cy + ry)
+        c = rgba(color)
+        self._draw_on(c, lambda d: d.arc(box, a0, a1, fill=c, width=int(width * self.ss)))
+
+    def star(self, cx, cy, r, fill, outline=None, width=0, points=5, inner=0.45, rot=-90):
+        pts = []
+        for i in range(points * 2):
+            a = math.radians(rot + i * 180 / points)
+            rr = r if i % 2 == 0 else r * inner
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        self.poly(pts, fill=fill, outline=outline, width=width)
+
+    def text(self, x, y, s, size, fill="white", outline=None, width=0, anchor="mm"):
+        font = ImageFont.truetype(FONT_BOLD, int(size * self.ss))
+        f = rgba(fill)
+        o = rgba(outline) if outline is not None else None
+        self._draw_on(f, lambda d: d.text((x * self.ss, y * self.ss), s, font=font, fill=f, anchor=anchor,
+                                          stroke_width=int(width * self.ss), stroke_fill=o))
+
+    def fit_text(self, x, y, s, max_w, max_h, **kw):
+        size = max_h
+        while size > 6:
+            font = ImageFont.truetype(FONT_BOLD, int(size * self.ss))
+            b = font.getbbox(s, stroke_width=int(kw.get("width", 0) * self.ss))
+            if (b[2] - b[0]) / self.ss <= max_w and (b[3] - b[1]) / self.ss <= max_h:
+                break
+            size -= 1
+        self.text(x, y, s, size, **kw)
+
+    def paste(self, other, x, y):
+        """Composites another canvas's picture with its top-left corner at (x, y)."""
+        im = other.final() if isinstance(other, Canvas) else other
+        im = im.resize((im.width * self.ss, im.height * self.ss), Image.LANCZOS)
+        layer = self._layer()
+        layer.paste(im, (int(x * self.ss), int(y * self.ss)))
+        self.img.alpha_composite(layer)
+
+    def final(self):
+        if self.ss == 1:
+            return self.img.copy()
+        return self.img.resize((self.w, self.h), Image.LANCZOS)
+
+
+def save_png(img, path):
+    # No text chunks and no time stamp: the same manifest gives the same bytes.
+    img.save(path, format="PNG", optimize=True)
+
+
+def cut_ellipse(c, cx, cy, rx, ry):
+    """Makes the inside of an ellipse transparent: the hole a container's front leaves for its contents."""
+    mask = Image.new("L", c.img.size, 255)
+    s = c.ss
+    ImageDraw.Draw(mask).ellipse([(cx - rx) * s, (cy - ry) * s, (cx + rx) * s, (cy + ry) * s], fill=0)
+    a = c.img.getchannel("A")
+    from PIL import ImageChops
+    c.img.putalpha(ImageChops.multiply(a, mask))
+    c.d = ImageDraw.Draw(c.img)
+
+
+def greyed(c):
+    r, g, b, a = c.img.split()
+    l = Image.merge("RGB", (r, g, b)).convert("L")
+    l = l.point(lambda v: int(v * 0.6 + 70))
+    c.img = Image.merge("RGBA", (l, l, l, a))
+    c.d = ImageDraw.Draw(c.img)
