@@ -34,7 +34,8 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, std::strin
       for (std::size_t i = 0; i < bytes.size() && i < 8; ++i) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-        first += (i ? " " : "") + std::string(hex);
+        if (i) first += ' ';
+        first += hex;
       }
       *error = std::string("neither a PNG nor a TIFF picture (first bytes ") + first + ")";
     }
