@@ -37,7 +37,9 @@ class EventDispatcher {
   void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
   // Told of every setEnabled call, after it took effect (hosts trace the switch). Empty by default.
-  void setEnabledObserver(std::function<void(bool enabled)> observer) { enabledObserver_ = std::move(observer); }
+  void setEnabledObserver(std::function<void(bool enabled)> observer) {
+    enabledObserver_ = std::move(observer);
+  }
 
   // --- Host entry points (view pixels, origin top-left, y down) --------------------------
   void touchBegan(int id, Vec2 viewPoint);

@@ -1,0 +1,112 @@
+#include "game/app/AppDelegate.h"
+
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/DeploymentSettings.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/NativeBridge.h"
+#include "game/app/SceneRegistry.h"
+#include "game/app/SoundStatus.h"
+
+namespace {
+
+// Never destroyed by the exit handlers: the delegate's destructor reaches into the audio engine,
+// whose own static may already be gone by then. Hosts that shut down call destroyAppDelegate().
+std::unique_ptr<AppDelegate>& delegateSlot() {
+  static auto* slot = new std::unique_ptr<AppDelegate>();
+  return *slot;
+}
+
+std::string& startOverride() {
+  static std::string name;
+  return name;
+}
+
+constexpr float kMusicVolumeOn = 0.4f;
+constexpr float kEffectsVolumeOn = 1.0f;
+
+}  // namespace
+
+AppDelegate& appStartHook() {
+  eng::Log::debug("main", "start hook: creating the application delegate");
+  // Read once here, on the main thread: host threads asking for the AppLovin key only read it.
+  Deployment();
+  auto& slot = delegateSlot();
+  slot.reset();  // the previous delegate goes first, so only one ever exists
+  slot = std::make_unique<AppDelegate>();
+  return *slot;
+}
+
+AppDelegate* currentAppDelegate() { return delegateSlot().get(); }
+
+void destroyAppDelegate() { delegateSlot().reset(); }
+
+AppDelegate::~AppDelegate() { eng::AudioEngine::getInstance().end(); }
+
+void AppDelegate::setStartSceneOverride(std::string className) { startOverride() = std::move(className); }
+const std::string& AppDelegate::startSceneOverride() { return startOverride(); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  eng::Director& director = eng::Director::getInstance();
+  // The host gives the screen's size before the surface is ready; without one, the view is made
+  // at the design size.
+  if (director.getOpenGLView() == nullptr) director.setFrameSize(kDesignSize.width, kDesignSize.height);
+  eng::GLView& view = *director.getOpenGLView();
+
+  const DesignFit fit = AdaptScreenToPixels(view.getFrameSize());
+  director.setAnimationInterval(1.0 / 60.0);
+  view.setDesignResolutionSize(
+      kDesignSize.width, kDesignSize.height,
+      fit == DesignFit::FixedWidth ? eng::ResolutionPolicy::FixedWidth : eng::ResolutionPolicy::FixedHeight);
+  director.setContentScaleFactor(1.0f);
+
+  // A banner squeeze belongs to the process that showed the banner: every launch starts unsqueezed.
+  NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);
+
+  if (!NativeBridge::GetUserDefaultBool("isGameLaunchFirstTime")) {
+    NativeBridge::SetUserDefaultBool("isGameLaunchFirstTime", true);
+    NativeBridge::SetUserDefaultBool("isMusicOn", true);
+    NativeBridge::SetUserDefaultBool("isSoundOn", true);
+    NativeBridge::SetUserDefaultInt("LevelComplate", 1);
+  }
+
+  isMusicOn = NativeBridge::GetUserDefaultBool("isMusicOn");
+  setMusicStatus(isMusicOn ? 1.0f : 0.0f);
+  isSoundOn = NativeBridge::GetUserDefaultBool("isSoundOn");
+  setSoundStatus(isSoundOn ? 1.0f : 0.0f);
+
+  std::shared_ptr<eng::Scene> first;
+  if (!startOverride().empty()) {
+    first = CreateGameScene(startOverride());
+    if (!first)
+      eng::Log::error("main",
+                      "no scene is registered as '" + startOverride() + "': starting the first scene");
+  }
+  if (!first) {
+    const std::string name = FirstGameSceneName();
+    if (!name.empty()) first = CreateGameScene(name);
+  }
+  // Nothing registered yet: an empty scene keeps the loop running.
+  if (!first) first = eng::Scene::create();
+  director.runWithScene(first);
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  eng::Director::getInstance().stopAnimation();
+  auto& audio = eng::AudioEngine::getInstance();
+  audio.setBackgroundMusicVolume(0.0f);
+  audio.setEffectsVolume(0.0f);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  eng::Director::getInstance().startAnimation();
+  if (!isMusicOn) return;
+  auto& audio = eng::AudioEngine::getInstance();
+  audio.setBackgroundMusicVolume(kMusicVolumeOn);
+  audio.setEffectsVolume(kEffectsVolumeOn);
+}

@@ -1,0 +1,29 @@
+// The player's input scripts: one command a line, '#' starts a comment. Points are in the
+// 1136 x 640 design space and are mapped onto the current screen through DesignPoint when they
+// are played; times are seconds of game time.
+//   wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S | key back | screenshot NAME
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace player {
+
+struct ScriptCommand {
+  enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Screenshot };
+  Kind kind = Kind::Wait;
+  int line = 0;          // line number in the script, from 1
+  float x = 0, y = 0;    // tap, down, move, up; drag start
+  float x2 = 0, y2 = 0;  // drag end
+  double seconds = 0;    // wait, drag
+  std::string name;      // screenshot: a plain file name, ".png" added when missing
+};
+
+// Parses a script. On a bad line returns nullopt with "<file>:<line>: <what is wrong>" in `error`.
+std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, const std::string& fileName,
+                                                      std::string* error);
+std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string* error);
+
+}  // namespace player

@@ -1,0 +1,51 @@
+// The player's window: an SDL2 window of the screen's pixel size showing the software renderer's
+// frame through a streaming texture, mouse and keys turned into the engine's touches and back
+// key, and the host's confirmation dialog.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+class Texture;
+}
+
+namespace player {
+
+class PlayerWindow {
+ public:
+  struct Input {
+    std::function<void(eng::Vec2 viewPixels)> touchDown, touchMove, touchUp;
+    std::function<void()> back;
+    std::function<void()> close;
+  };
+
+  // nullptr with the reason when there is no display. SDL's video subsystem must be initialised.
+  static std::unique_ptr<PlayerWindow> open(int width, int height, std::string* error);
+  ~PlayerWindow();
+
+  // Handles every pending window event.
+  void pollEvents(const Input& input);
+  // Shows a frame of the window's size (premultiplied, opaque).
+  void present(const eng::Texture& frame);
+  // Asks a yes/no question; true for yes.
+  bool confirm(const std::string& question);
+
+ private:
+  PlayerWindow() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool mouseDown_ = false;
+};
+
+}  // namespace player

@@ -1,0 +1,103 @@
+#include "hosts/desktop/Trace.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace player {
+
+Json Json::str(std::string_view s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+  return {out};
+}
+
+Json Json::num(double v) {
+  if (!std::isfinite(v)) return {"null"};
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return {std::string(buf, r.ptr)};
+}
+
+Json Json::num(float v) {
+  if (!std::isfinite(v)) return {"null"};
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return {std::string(buf, r.ptr)};
+}
+
+Json Json::integer(long long v) { return {std::to_string(v)}; }
+Json Json::boolean(bool v) { return {v ? "true" : "false"}; }
+Json Json::pair(float a, float b) { return {"[" + num(a).text + "," + num(b).text + "]"}; }
+
+Json Json::list(const std::vector<Json>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    out += items[i].text;
+  }
+  return {out + "]"};
+}
+
+Trace::~Trace() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool Trace::open(const std::string& path, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) {
+    if (error != nullptr) *error = path + ": cannot write the trace";
+    return false;
+  }
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = f;
+  return true;
+}
+
+void Trace::emit(std::string_view ev, std::initializer_list<Field> fields) {
+  emit(ev, std::vector<Field>(fields));
+}
+
+void Trace::emit(std::string_view ev, const std::vector<Field>& fields) {
+  if (file_ == nullptr) return;
+  // Game time is a count of 1/60 s frames in headless runs; six decimals keep it readable and exact enough.
+  const double t = clock_ ? clock_() : 0.0;
+  std::string line = "{\"t\":" + Json::num(std::round(t * 1e6) / 1e6).text + ",\"ev\":" + Json::str(ev).text;
+  for (const Field& f : fields) {
+    line += ',';
+    line += Json::str(f.name).text;
+    line += ':';
+    line += f.value.text;
+  }
+  line += "}\n";
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fflush(file_);
+}
+
+}  // namespace player

@@ -1,0 +1,157 @@
+// The front screens end to end in the headless player: FrontChain.script plays from the launch
+// through the main screen into the dough station, on through the loading interstitial to the
+// level select, and the run's trace must tell the timeline the screens promise.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/JsonLines.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using tracetest::Object;
+
+const fs::path kScript = fs::path(__FILE__).parent_path() / "FrontChain.script";
+
+// Runs the probe player with `args`, no shell in between; its output goes to files in `dir`.
+int runPlayer(const fs::path& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), PLAYER_PROBE);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Event {
+  double t;
+  Object fields;
+  std::string text(const char* key) const {
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second.text;
+  }
+};
+
+std::vector<Event> readTrace(const fs::path& path) {
+  std::vector<Event> events;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto parsed = tracetest::ParseObject(line);
+    EXPECT_TRUE(parsed) << path << ": not one JSON object: " << line;
+    if (parsed) events.push_back({parsed->at("t").number, std::move(*parsed)});
+  }
+  return events;
+}
+
+std::vector<Event> eventsOf(const std::vector<Event>& events, const std::string& ev) {
+  std::vector<Event> out;
+  for (const auto& e : events) {
+    if (e.text("ev") == ev) out.push_back(e);
+  }
+  return out;
+}
+
+class FrontChain : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pasta-front-chain-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoadingScreen) {
+  const fs::path trace = dir_ / "trace.jsonl";
+  ASSERT_EQ(
+      runPlayer(dir_, {"--headless", "--seed", "1", "--data", (dir_ / "data").string(), "--screenshot-dir",
+                       (dir_ / "shots").string(), "--script", kScript.string(), "--trace", trace.string()}),
+      0)
+      << "see " << dir_ / "stderr.txt";
+  const std::vector<Event> events = readTrace(trace);
+
+  // The scenes, in order, and when each took over.
+  std::vector<std::string> names;
+  std::vector<double> times;
+  for (const Event& e : eventsOf(events, "scene")) {
+    names.push_back(e.text("name"));
+    times.push_back(e.t);
+  }
+  ASSERT_EQ(names, (std::vector<std::string>{"SplashScreen", "MainScreen", "View_1", "Loding_Screen",
+                                             "LevelScreen"}));
+  EXPECT_NEAR(times[0], 0.0, 1e-6);
+  EXPECT_NEAR(times[1], 6.1, 1e-4) << "the splash lasts 6.1 s";
+  EXPECT_NEAR(times[2], 9.9, 1e-4) << "play, tapped at 9 s, leaves after its press and 0.5 s";
+  EXPECT_NEAR(times[4] - times[3], 5.5, 1e-4) << "the loading screen leaves 5.5 s after it starts";
+
+  // The splash's ads: the host's loading at 0.1 s, the banner at 5.1 s.
+  const auto host = eventsOf(events, "host");
+  ASSERT_FALSE(host.empty());
+  EXPECT_EQ(host[0].text("method"), "allLoadAd");
+  EXPECT_NEAR(host[0].t, 0.1, 1e-4);
+  bool bannerShown = false;
+  bool interstitialAsked = false;
+  for (const Event& e : eventsOf(events, "ad")) {
+    if (e.text("action") == "show" && e.text("placement") == "home") {
+      bannerShown = true;
+      EXPECT_NEAR(e.t, 5.1, 1e-4);
+    }
+    if (e.text("action") == "show" && e.text("placement") == "gameover") {
+      interstitialAsked = true;
+      EXPECT_NEAR(e.t - times[3], 1.5, 1e-4) << "the loading screen's interstitial";
+    }
+  }
+  EXPECT_TRUE(bannerShown);
+  EXPECT_TRUE(interstitialAsked);
+
+  // The music starts half a second into the first main screen, once.
+  const auto music = eventsOf(events, "music");
+  ASSERT_EQ(music.size(), 1u);
+  EXPECT_EQ(music[0].text("file"), "Cooking_BG.mp3");
+  EXPECT_NEAR(music[0].t, 6.6, 1e-4);
+
+  // Play: its sound, and input off until the dough station is built.
+  bool playSound = false;
+  for (const Event& e : eventsOf(events, "sound")) {
+    if (e.text("file") == "particle 1.mp3" && std::fabs(e.t - 9.0) < 0.05) playSound = true;
+  }
+  EXPECT_TRUE(playSound) << "the play button's sound at 9 s";
+  const auto input = eventsOf(events, "input");
+  ASSERT_GE(input.size(), 2u);
+  EXPECT_FALSE(input[0].fields.at("on").boolean);
+  EXPECT_NEAR(input[0].t, 9.0, 0.05);
+  EXPECT_TRUE(input[1].fields.at("on").boolean);
+  EXPECT_NEAR(input[1].t, 9.9, 1e-4);
+
+  // Nothing went wrong on the way.
+  for (const Event& e : eventsOf(events, "log")) {
+    EXPECT_NE(e.text("level"), "error") << e.text("tag") << ": " << e.text("text");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The headless player end to end: a scripted run on a long phone screen, read back from its
+// trace; and the bad inputs that stop a run with exit status 2.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/hosts/JsonLines.h"
+
+namespace {
+namespace fs = std::filesystem;
+using tracetest::Object;
+using tracetest::Value;
+
+// A well-formed key that must appear nowhere the run writes.
+const std::string kSecretKey = "SeCrEt-" + std::string(71, 'k') + "_9876543";  // 86 characters
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the probe player with `args` and the extra environment entries, no shell in between.
+RunResult runPlayer(const fs::path& dir, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env = {}) {
+  std::vector<std::string> argv = {PLAYER_PROBE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envp;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("PASTA_APPLOVIN_KEY=", 0) != 0) envp.emplace_back(*e);
+  }
+  envp.insert(envp.end(), env.begin(), env.end());
+  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> a, v;
+    for (auto& s : argv) a.push_back(s.data());
+    for (auto& s : envp) v.push_back(s.data());
+    a.push_back(nullptr);
+    v.push_back(nullptr);
+    execve(a[0], a.data(), v.data());
+    _exit(127);
+  }
+  RunResult r;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = readFile(out);
+  r.err = readFile(err);
+  return r;
+}
+
+class PlayerRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pasta-player-" + std::to_string(getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  std::vector<Object> readTrace(const fs::path& path) {
+    std::vector<Object> events;
+    std::ifstream in(path);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      auto parsed = tracetest::ParseObject(line);
+      EXPECT_TRUE(parsed) << path << ":" << n << " is not one JSON object: " << line;
+      if (!parsed) continue;
+      EXPECT_EQ(parsed->count("t"), 1u) << line;
+      EXPECT_EQ(parsed->count("ev"), 1u) << line;
+      events.push_back(std::move(*parsed));
+    }
+    return events;
+  }
+
+  static std::vector<const Object*> eventsOf(const std::vector<Object>& events, const std::string& ev) {
+    std::vector<const Object*> out;
+    for (const auto& e : events) {
+      if (e.at("ev").text == ev) out.push_back(&e);
+    }
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PlayerRun, AScriptedHeadlessRunLeavesATraceOfEverythingTheGameDid) {
+  const fs::path script = dir_ / "probe.script";
+  std::ofstream(script) << "# the probe scene reacts to each of these\n"
+                           "wait 1\n"
+                           "tap 568 320          # right of the middle: share, save, privacy page\n"
+                           "screenshot middle\n"
+                           "drag 100 100 400 300 0.5\n"
+                           "wait 0.5\n"
+                           "key back\n"
+                           "wait 1\n"
+                           "tap 100 320          # left: sound off\n";
+  const fs::path trace = dir_ / "trace.jsonl";
+  const RunResult r = runPlayer(dir_,
+                                {"--headless", "--screen", "2340x1080", "--seconds", "5", "--seed", "3",
+                                 "--data", (dir_ / "data").string(), "--start", "PlayerProbe", "--script",
+                                 script.string(), "--trace", trace.string()},
+                                {"PASTA_APPLOVIN_KEY=" + kSecretKey});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const std::vector<Object> events = readTrace(trace);
+  ASSERT_FALSE(events.empty());
+
+  // Game time runs forward from 0 to the end of the run.
+  double last = 0;
+  for (const auto& e : events) {
+    EXPECT_GE(e.at("t").number, last) << e.at("ev").text;
+    last = e.at("t").number;
+  }
+  EXPECT_NEAR(last, 5.0, 1e-6);
+
+  // The launch, with every adaptation global of a 2340 x 1080 screen.
+  const auto launch = eventsOf(events, "launch");
+  ASSERT_EQ(launch.size(), 1u);
+  const Object& l = *launch[0];
+  EXPECT_EQ(l.at("t").number, 0.0);
+  EXPECT_EQ(l.at("screen").items.at(0).number, 2340);
+  EXPECT_NEAR(l.at("ViewResolutionSize").items.at(0).number, 1386.6666, 1e-3);
+  EXPECT_EQ(l.at("ViewResolutionSize").items.at(1).number, 640);
+  EXPECT_EQ(l.at("screenSize").items.at(0).number, 1136);
+  EXPECT_EQ(l.at("CurscreenSize").items.at(1).number, 1080);
+  EXPECT_NEAR(l.at("GameLayerPositionX").number, 125.3333, 1e-3);
+  EXPECT_EQ(l.at("LongdeviceScaleXDiff").number, 35);
+  EXPECT_EQ(l.at("LongdeviceScaleYDiff").number, 0);
+  EXPECT_TRUE(l.at("isiPhoneX").boolean);
+  EXPECT_EQ(l.at("FitScale").number, 1.0);
+  EXPECT_NEAR(l.at("ParticleScale").number, 0.9713542, 1e-6);
+
+  // A fresh data folder is a first launch.
+  std::vector<std::string> settings;
+  for (const Object* e : eventsOf(events, "setting"))
+    settings.push_back(e->at("key").text + "=" + e->at("value").text);
+  ASSERT_GE(settings.size(), 5u);
+  EXPECT_EQ(settings[0], "AdScale=1");
+  EXPECT_EQ(settings[1], "isGameLaunchFirstTime=true");
+  EXPECT_EQ(settings[4], "LevelComplate=1");
+
+  // The probe scene opens, and a new one after the drag.
+  const auto scenes = eventsOf(events, "scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]->at("name").text, "PlayerProbe");
+  EXPECT_EQ(scenes[1]->at("name").text, "PlayerProbe");
+  // The drag's up lands before frame 91; the new scene takes over when that frame ends.
+  EXPECT_NEAR(scenes[1]->at("t").number, 92 / 60.0, 1e-6);
+
+  // The first tap lands at 1 s, mapped through DesignPoint onto the wide screen.
+  const auto sounds = eventsOf(events, "sound");
+  ASSERT_GE(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0]->at("file").text, "bubble pop.mp3");
+  EXPECT_NEAR(sounds[0]->at("t").number, 1.0, 1e-6);
+  EXPECT_FALSE(sounds[0]->at("loop").boolean);
+  bool sawTouch = false;
+  for (const Object* e : eventsOf(events, "log")) {
+    if (e->at("tag").text == "probe" && !sawTouch) {
+      EXPECT_EQ(e->at("text").text, "touch began at 693.33 320.00");
+      sawTouch = true;
+    }
+  }
+  EXPECT_TRUE(sawTouch);
+
+  // Share, save and the privacy page reach the host; the back key asks for the exit dialog.
+  std::vector<std::string> hostCalls;
+  for (const Object* e : eventsOf(events, "host")) {
+    EXPECT_TRUE(e->at("found").boolean) << e->at("method").text;
+    hostCalls.push_back(e->at("method").text + e->at("signature").text);
+  }
+  EXPECT_EQ(hostCalls,
+            (std::vector<std::string>{"callShare(Ljava/lang/String;)V",
+                                      "SaveImageToGallery(Ljava/lang/String;)V", "AlertDialougeBox(I)V"}));
+  const auto urls = eventsOf(events, "url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]->at("address").text.rfind("https://", 0), 0u);
+  EXPECT_NE(r.out.find("saved to the gallery: "), std::string::npos) << r.out;
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(dir_ / "data" / "out")) copies += entry.is_regular_file();
+  EXPECT_EQ(copies, 2);
+
+  // The exit dialog is not confirmed headless: the run goes on, with input off for half a second.
+  const auto input = eventsOf(events, "input");
+  ASSERT_EQ(input.size(), 2u);
+  EXPECT_FALSE(input[0]->at("on").boolean);
+  EXPECT_TRUE(input[1]->at("on").boolean);
+  EXPECT_NEAR(input[1]->at("t").number - input[0]->at("t").number, 0.5, 1.0 / 60 + 1e-6);
+
+  // The last tap switches sound off: both volumes go to 0 and the switches are stored.
+  const auto volumes = eventsOf(events, "volume");
+  ASSERT_FALSE(volumes.empty());
+  EXPECT_EQ(volumes.back()->at("music").number, 0.0);
+  EXPECT_EQ(volumes.back()->at("effects").number, 0.0);
+  EXPECT_EQ(settings.back(), "isSoundOn=false");
+
+  // The screenshot is a PNG of the whole screen.
+  const std::string png = readFile(dir_ / "data" / "screenshots" / "middle.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 2340);
+  EXPECT_EQ(be32(20), 1080);
+
+  // The AppLovin key is a secret: nowhere in what the run wrote.
+  const std::string all = readFile(trace) + r.out + r.err;
+  EXPECT_EQ(all.find(kSecretKey), std::string::npos);
+  EXPECT_EQ(all.find(kSecretKey.substr(0, 24)), std::string::npos);
+}
+
+TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
+  const fs::path script = dir_ / "bad.script";
+  std::ofstream(script) << "wait 1\n\ntap 100\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a bad script line",
+       {"--headless", "--script", script.string()},
+       {},
+       script.string() + ":3: expected 'tap X Y'"},
+      {"an unknown option", {"--fullscreen"}, {}, "unknown option '--fullscreen'"},
+      {"a bad screen", {"--screen", "big"}, {}, "--screen big: expected WxH"},
+      {"an unknown scene",
+       {"--headless", "--start", "NoSuchScene"},
+       {},
+       "--start NoSuchScene: no scene of that name"},
+      {"a short AppLovin key",
+       {"--headless"},
+       {"PASTA_APPLOVIN_KEY=" + kSecretKey.substr(1)},
+       "the AppLovin key must be exactly 86"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data", (dir_ / "data").string()});
+    const RunResult r = runPlayer(dir_, args, c.env);
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find(kSecretKey.substr(1, 30)), std::string::npos) << c.what << " shows the key";
+  }
+  // Nothing ran: no settings store was written.
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));
+}
+
+}  // namespace
