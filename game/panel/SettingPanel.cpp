@@ -1,0 +1,325 @@
+#include "game/panel/SettingPanel.h"
+
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/texture/TextureCache.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/SceneRegistry.h"
+#include "game/app/SoundStatus.h"
+#include "game/panel/PanelHost.h"
+
+namespace {
+
+constexpr const char* kButtonSound = "bubble pop.mp3";
+constexpr const char* kLoadingScreen = "Loding_Screen";
+
+// Where next leads from each station. A station is left either for a scene (by class name, looked
+// up in the scene registry, so a station can be played before the scenes after it exist) or by
+// asking the station itself to go on (the drink popup, the eating phase); never both.
+struct NextRoute {
+  int whichLevel;
+  const char* scene;
+  void (PanelHost::*stationCall)();
+};
+
+// clang-format off
+constexpr NextRoute kNextRoutes[] = {
+    // WhichLevel  scene              station call
+    {1,            kLoadingScreen,    nullptr},                  // dough -> loading -> level select
+    {2,            "View_3",          nullptr},                  // shape or slicing -> boiling
+    {3,            kLoadingScreen,    nullptr},                  // boiling -> loading -> chopping
+    {4,            "View_5",          nullptr},                  // sauce -> plating
+    {5,            "View_6",          nullptr},                  // plating -> drink
+    {6,            nullptr,           &PanelHost::PopupCreate},  // drink -> finished-drink popup
+    {7,            nullptr,           &PanelHost::AfterView},    // eating table -> eating
+};
+// clang-format on
+
+const NextRoute* routeFor(int whichLevel) {
+  for (const NextRoute& route : kNextRoutes) {
+    if (route.whichLevel == whichLevel) return &route;
+  }
+  return nullptr;
+}
+
+bool sceneExists(const std::string& className) {
+  for (const std::string& name : RegisteredGameScenes()) {
+    if (name == className) return true;
+  }
+  return false;
+}
+
+void logMissingScene(const char* button, const std::string& className) {
+  eng::Log::printf(eng::LogLevel::Error, "SettingPanel",
+                   "%s: scene \"%s\" is not part of this build; staying here", button, className.c_str());
+}
+
+std::shared_ptr<eng::FiniteTimeAction> pulse(float scale) {
+  return eng::Sequence::create({eng::ScaleTo::create(0.5f, scale * 0.9f), eng::ScaleTo::create(0.5f, scale)});
+}
+
+}  // namespace
+
+std::shared_ptr<SettingPanel> SettingPanel::create() { return eng::makeNode<SettingPanel>(); }
+
+bool SettingPanel::init() {
+  if (!eng::Layer::init()) return false;
+  const float scale = ParticleScale();
+
+  auto busy = eng::Sprite::create();
+  busy->setPosition(DesignPoint(568, 320));
+  busy->setScale(scale);
+  addChild(busy);
+  busyTimer_ = busy.get();
+  busyTimer_->runAction(eng::DelayTime::create(1.5f));
+
+  const bool portrait = CurscreenSize.width < CurscreenSize.height;
+  anchorY_ = portrait ? 965.0f : 580.0f;
+  anchorX_ = portrait ? 705.0f : 1060.0f;
+
+  eng::Sprite** column[] = {&settingsButton_, &homeButton_, &soundButton_};
+  for (int i = 0; i < 3; ++i) {
+    auto button = eng::Sprite::create("SettingItem" + std::to_string(i + 1) + ".png");
+    button->setPosition(settingsPoint());
+    button->setScale(0.0f);
+    addChild(button, i + 1, i + 1);
+    *column[i] = button.get();
+  }
+  settingsButton_->setLocalZOrder(5);
+  settingsButton_->setScale(scale);
+
+  auto next = eng::Sprite::create("CommonDoneButton.png");
+  next->setPosition(DesignPoint(anchorX_, anchorY_));
+  next->setScale(0.0f);
+  addChild(next, 10, kNextTag);
+  nextButton_ = next.get();
+
+  soundButton_->setTexture(isMusicOn ? "SettingItem3.png" : "SettingItem4.png");
+
+  auto& dispatcher = eng::Director::getInstance().getEventDispatcher();
+  auto touches = eng::EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchDown(touch); };
+  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { onTouchMoveOrUp(touch); };
+  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTouchMoveOrUp(touch); };
+  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+  auto keys = eng::EventListenerKeyboard::create();
+  keys->onKeyReleased = [](eng::KeyCode, eng::Event*) {};  // the back key does nothing in play
+  dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+  dispatcher.setEnabled(true);
+  return true;
+}
+
+eng::Vec2 SettingPanel::settingsPoint() const {
+  const float wx = ViewResolutionSize.width / screenSize.width;
+  const float hy = ViewResolutionSize.height / screenSize.height;
+  return {LongdeviceScaleXDiff + wx * 65.0f, hy * anchorY_};
+}
+
+bool SettingPanel::isBusy() const {
+  return busyTimer_->getNumberOfRunningActions() > 0 || isPlayAreaPopupOpen;
+}
+
+bool SettingPanel::isFanOpen() const { return settingsButton_->getOpacity() == kFanOpen; }
+
+bool SettingPanel::onTouchDown(eng::Touch* touch) {
+  touchLocation_ = convertToNodeSpace(touch->getLocation());
+  if (isBusy()) return true;
+  eng::Sprite* const order[] = {settingsButton_, homeButton_, soundButton_, nextButton_};
+  for (eng::Sprite* button : order) {
+    if (button->getBoundingBox().containsPoint(touchLocation_)) {
+      press(button);
+      break;
+    }
+  }
+  return true;
+}
+
+void SettingPanel::onTouchMoveOrUp(eng::Touch* touch) {
+  touchLocation_ = convertToNodeSpace(touch->getLocation());
+}
+
+void SettingPanel::press(eng::Sprite* button) {
+  auto& audio = eng::AudioEngine::getInstance();
+  const float scale = ParticleScale();
+  audio.playEffect(kButtonSound);
+  button->stopAllActions();
+  button->runAction(
+      eng::Sequence::create({eng::ScaleTo::create(0.2f, scale * 0.9f), eng::ScaleTo::create(0.2f, scale)}));
+  busyTimer_->stopAllActions();
+  busyTimer_->runAction(eng::DelayTime::create(0.6f));
+
+  switch (button->getTag()) {
+    case kSettingsTag:
+      if (settingsButton_->getOpacity() == kFanClosed) {
+        settingsButton_->runAction(eng::RotateBy::create(0.4f, 360.0f));
+        OpenSettingPanel();
+      } else {
+        settingsButton_->runAction(eng::RotateBy::create(0.4f, -360.0f));
+        CloseSettingPanel();
+      }
+      break;
+    case kHomeTag:
+      leaveThroughHome();
+      break;
+    case kSoundTag:
+      if (isMusicOn) {
+        setMusicStatus(0.0f);
+        setSoundStatus(0.0f);
+        soundButton_->setTexture("SettingItem4.png");
+      } else {
+        setMusicStatus(1.0f);
+        setSoundStatus(1.0f);
+        // The first tap sound played while effects were muted; this one is heard.
+        audio.playEffect(kButtonSound);
+        soundButton_->setTexture("SettingItem3.png");
+      }
+      break;
+    case kNextTag:
+      audio.playEffect(kButtonSound);
+      leaveThroughNext();
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingPanel::freezeStation() {
+  auto& textures = eng::TextureCache::getInstance();
+  textures.removeAllTextures();
+  textures.removeUnusedTextures();
+  eng::Director::getInstance().getEventDispatcher().setEnabled(false);
+  if (eng::Node* station = getParent()) {
+    station->unscheduleAllCallbacks();
+    station->unscheduleUpdate();
+    station->stopAllActions();
+  }
+}
+
+void SettingPanel::leaveThroughHome() {
+  if (!sceneExists(kLoadingScreen)) {
+    logMissingScene("home", kLoadingScreen);
+    return;
+  }
+  freezeStation();
+  WhichLevel = 0;
+  busyTimer_->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f), eng::CallFunc::create([] {
+                                                 if (auto scene = CreateGameScene(kLoadingScreen)) {
+                                                   eng::Director::getInstance().replaceScene(scene);
+                                                 }
+                                               })}));
+}
+
+void SettingPanel::leaveThroughNext() {
+  const NextRoute* route = routeFor(WhichLevel);
+  if (route == nullptr) {
+    eng::Log::printf(eng::LogLevel::Error, "SettingPanel",
+                     "next: no station follows WhichLevel %d; staying here", WhichLevel);
+    return;
+  }
+  PanelHost* host = dynamic_cast<PanelHost*>(getParent());
+  if (route->scene != nullptr && !sceneExists(route->scene)) {
+    logMissingScene("next", route->scene);
+    return;
+  }
+  if (route->stationCall != nullptr && host == nullptr) {
+    eng::Log::printf(
+        eng::LogLevel::Error, "SettingPanel",
+        "next: WhichLevel %d asks the station to go on, but the panel is not on a station; staying here",
+        WhichLevel);
+    return;
+  }
+  freezeStation();
+  if (route->scene != nullptr) {
+    if (auto scene = CreateGameScene(route->scene)) eng::Director::getInstance().replaceScene(scene);
+  } else {
+    (host->*route->stationCall)();
+  }
+}
+
+void SettingPanel::EnableNextButton() {
+  const float scale = ParticleScale();
+  nextButton_->setScale(scale);
+  nextButton_->runAction(eng::RepeatForever::create(pulse(scale)));
+}
+
+void SettingPanel::HideNextButton() {
+  nextButton_->stopAllActions();
+  nextButton_->setScale(0.0f);
+}
+
+void SettingPanel::HighLightButton() {
+  homeButton_->runAction(eng::RepeatForever::create(pulse(ParticleScale())));
+}
+
+void SettingPanel::OpenSettingPanel() {
+  if (settingsButton_->getOpacity() != kFanClosed) return;
+  settingsButton_->setOpacity(kFanOpen);
+  const float scale = ParticleScale();
+  const eng::Vec2 g = settingsButton_->getPosition();
+  const float bw = settingsButton_->getBoundingBox().size.width;
+  homeButton_->runAction(eng::EaseBackOut::create(eng::Spawn::create({
+      eng::ScaleTo::create(0.25f, scale),
+      eng::MoveTo::create(0.25f, {g.x + 1.15f * bw, g.y}),
+      eng::RotateBy::create(0.25f, 2160.0f),
+  })));
+  soundButton_->runAction(eng::EaseBackOut::create(eng::Spawn::create({
+      eng::ScaleTo::create(0.5f, scale),
+      eng::MoveTo::create(0.5f, {g.x + 2.3f * bw, g.y}),
+      eng::RotateBy::create(0.5f, 2880.0f),
+  })));
+}
+
+void SettingPanel::CloseSettingPanel() {
+  settingsButton_->setOpacity(kFanClosed);
+  const eng::Vec2 home = settingsPoint();
+  auto fold = [home](float seconds, float degrees) {
+    return eng::Sequence::create({
+        eng::EaseBackIn::create(eng::Spawn::create(
+            {eng::MoveTo::create(seconds, home), eng::RotateBy::create(seconds, degrees)})),
+        eng::ScaleTo::create(0.0f, 0.0f),
+        eng::DelayTime::create(1.0f),
+    });
+  };
+  homeButton_->runAction(fold(0.25f, -2160.0f));
+  soundButton_->runAction(fold(0.5f, -2880.0f));
+}
+
+void SettingPanel::HideSettingPanel() {
+  settingsButton_->setVisible(false);
+  homeButton_->setVisible(false);
+  soundButton_->setVisible(false);
+}
+
+void SettingPanel::ShowSettingPanel() {
+  settingsButton_->setVisible(true);
+  homeButton_->setVisible(true);
+  soundButton_->setVisible(true);
+}
+
+void SettingPanel::play_vocal() {
+  auto& audio = eng::AudioEngine::getInstance();
+  audio.stopEffect(praiseEffectId_);
+  // Each test takes a draw of its own, so the chances are 1/2, 1/6, 1/12, 1/20 and 1/5.
+  auto& random = eng::Random::shared();
+  const char* voice = "Well_Done.mp3";
+  if (random.rand() % 2 == 0) {
+    voice = "amzing.mp3";
+  } else if (random.rand() % 3 == 0) {
+    voice = "GOOD_JOB.mp3";
+  } else if (random.rand() % 4 == 0) {
+    voice = "owsome.mp3";
+  } else if (random.rand() % 5 == 0) {
+    voice = "perfect.mp3";
+  }
+  praiseEffectId_ = audio.playEffect(voice);
+}

@@ -1,0 +1,354 @@
+#include "game/stations/Station.h"
+
+#include <utility>
+
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameGlobals.h"
+#include "game/panel/SettingPanel.h"
+
+// --- Building -------------------------------------------------------------------------------------
+
+bool Station::initStation(int whichLevel, Backdrop backdrop) {
+  if (!eng::Layer::init()) return false;
+  WhichLevel = whichLevel;
+
+  auto panel = SettingPanel::create();
+  if (!panel) return false;
+  panel_ = panel.get();
+  addChild(panel, 20);
+  if (backdrop == Backdrop::Own) return true;
+
+  GuardTouchesWith(AddSprite(this, "PlayBg.png", Plain(568, 320), FitScale()));
+  table_ = AddSprite(this, "PlayBgTable.png", Plain(568, 160), FitScale());
+  if (isiPhoneX) {
+    background_->setScaleY(FitScaleTimes(0.71));
+    table_->setScaleY(FitScaleTimes(0.71));
+  }
+  return true;
+}
+
+void Station::GuardTouchesWith(eng::Sprite* background) {
+  background_ = background;
+  background_->runAction(eng::DelayTime::create(1.2f));
+}
+
+eng::Sprite* Station::AddSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, float scale, int z,
+                                unsigned state) {
+  auto sprite = eng::Sprite::create(file);
+  sprite->setPosition(at);
+  sprite->setScale(scale);
+  if (state & kHidden) sprite->setVisible(false);
+  if (state & kClear) sprite->setOpacity(0);
+  parent->addChild(sprite, z);
+  return sprite.get();
+}
+
+eng::ParticleSystem* Station::AddParticles(eng::Node* parent, const std::string& file, eng::Vec2 at,
+                                           float scale, int z, float rotation) {
+  auto particles = eng::ParticleSystem::create(file);
+  particles->setPosition(at);
+  particles->setScale(scale);
+  particles->setRotation(rotation);
+  particles->stop();
+  parent->addChild(particles, z);
+  return particles.get();
+}
+
+void Station::AddDragHintHand(eng::Vec2 at) {
+  dragHint_ = AddSprite(this, "head_move.png", at, FitScale(), 12, kHidden);
+}
+
+void Station::AddTapHintHand(eng::Vec2 at) {
+  tapHint_ = AddSprite(this, "head_click1.png", at, FitScale(), 20, kHidden);
+}
+
+void Station::AddDropMarker(eng::Vec2 at, float scale) {
+  dropMarker_ = AddSprite(this, "head_move.png", at, scale, 2, kHidden);  // never shown
+}
+
+void Station::AddToolDoneSparkle(eng::Vec2 at) {
+  toolDone_ = AddParticles(this, "ToolComplate.plist", at, ParticleScale(), 15);
+}
+
+void Station::AddConfetti() {
+  confetti_ = AddParticles(this, "fullscreenconfeti.plist", Plain(568, 320), ParticleScale(), 20);
+}
+
+void Station::SetSteps(std::vector<StationStep> steps, Spot dragHintTarget) {
+  steps_ = std::move(steps);
+  dragHintTarget_ = dragHintTarget;
+}
+
+void Station::StartFirstCue(float seconds) {
+  runAction(eng::Sequence::create({eng::DelayTime::create(seconds), eng::CallFunc::create([this] {
+                                     ItemAtion();
+                                     RestartDragHint();
+                                   })}));
+}
+
+void Station::ListenForTouches(Keys keys) {
+  auto& dispatcher = eng::Director::getInstance().getEventDispatcher();
+  auto touches = eng::EventListenerTouchOneByOne::create();
+  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return TouchDown(touch); };
+  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { TouchMove(touch); };
+  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { TouchUp(touch); };
+  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+  dispatcher.setEnabled(true);
+  if (keys == Keys::IgnoreBack) {
+    auto listener = eng::EventListenerKeyboard::create();
+    listener->onKeyReleased = [](eng::KeyCode, eng::Event*) {};
+    dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
+  }
+}
+
+// --- Touches --------------------------------------------------------------------------------------
+
+bool Station::isEntryGuardRunning() const {
+  return background_ != nullptr && background_->getNumberOfRunningActions() > 0;
+}
+
+bool Station::ReadTouch(eng::Touch* touch) {
+  if (isEntryGuardRunning()) return false;
+  touchPoint_ = convertToNodeSpace(touch->getLocation());
+  return true;
+}
+
+bool Station::TouchDown(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return true;
+  if (StationStep* row = StepItemUnderTouch()) TouchStepItem(*row);
+  return true;
+}
+
+void Station::TouchMove(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return;
+  DragWithShadow();
+}
+
+void Station::TouchUp(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return;
+  if (StationStep* row = DraggedStep()) ReturnToStart(*row);
+  dragMode_ = 0;
+}
+
+StationStep* Station::StepItemUnderTouch() {
+  if (busy_) return nullptr;
+  for (StationStep& row : steps_) {
+    if (row.item != nullptr && row.step == step_ && row.item->getBoundingBox().containsPoint(touchPoint_)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+void Station::TouchStepItem(StationStep& row) {
+  if (row.pickUpSound != nullptr) PlaySound(row.pickUpSound);
+  busy_ = true;
+  if (row.item->getTag() == kPlacedTag) {
+    RunTapPour(row);
+  } else {
+    PickUp(row);
+  }
+}
+
+void Station::PickUp(StationStep& row) {
+  busy_ = true;
+  startPosition_ = row.item->getPosition();
+  dragHint_->stopAllActions();
+  dragHint_->setVisible(false);
+  row.item->stopAllActions();
+  row.item->setRotation(0.0f);
+  dragMode_ = row.mode();
+  if (row.onPickUp) row.onPickUp();
+}
+
+eng::Node* Station::CarriedNode(const StationStep& row) const {
+  return row.carried != nullptr ? row.carried : row.item;
+}
+
+bool Station::DragWithShadow() {
+  StationStep* row = DraggedStep();
+  if (row == nullptr) return false;
+  if (touchPoint_.y < row->floorY) touchPoint_.y = row->floorY;
+  eng::Node* carried = CarriedNode(*row);
+  carried->setLocalZOrder(row->dragZ >= 0 ? row->dragZ : dragZ_);
+  carried->setPosition(touchPoint_.x, touchPoint_.y + 50.0f);
+  if (row->shadow != nullptr) row->shadow->setVisible(false);
+  if (carried != row->item) row->item->setVisible(false);
+  if (!ProbeMeetsDropMarker()) return false;
+  Drop(*row);
+  return true;
+}
+
+bool Station::ProbeMeetsDropMarker() const {
+  return TouchProbeFit(touchPoint_).intersectsRect(dropMarker_->getBoundingBox());
+}
+
+void Station::Drop(StationStep& row) {
+  dragMode_ = 0;
+  eng::Node* carried = CarriedNode(row);
+  const eng::Vec2 dropAt = carried->getPosition();
+  carried->setTag(kPlacedTag);
+  carried->runAction(eng::MoveTo::create(0.3f, row.pourAt.point()));
+  if (row.work) {
+    row.work(dropAt);
+  } else {
+    HandHintTap();
+  }
+}
+
+StationStep* Station::Step(int step) {
+  for (StationStep& row : steps_) {
+    if (row.step == step) return &row;
+  }
+  return nullptr;
+}
+
+StationStep* Station::DraggedStep() {
+  if (dragMode_ == 0) return nullptr;
+  for (StationStep& row : steps_) {
+    if (row.mode() == dragMode_) return &row;
+  }
+  return nullptr;
+}
+
+// --- Cues and hints -------------------------------------------------------------------------------
+
+void Station::ItemAtion() {
+  int lastStep = 0;
+  for (const StationStep& row : steps_) lastStep = row.step > lastStep ? row.step : lastStep;
+  if (step_ > lastStep) {
+    Complete();
+    return;
+  }
+  if (StationStep* row = Step(step_); row != nullptr && row->item != nullptr) {
+    Wobble(row->item, row->wobbleDegrees, row->wobbleSeconds);
+  }
+}
+
+void Station::Wobble(eng::Node* item, float degrees, float seconds) {
+  item->runAction(eng::Repeat::create(eng::Sequence::create({eng::RotateTo::create(seconds, degrees),
+                                                             eng::RotateTo::create(seconds, -degrees)}),
+                                      kForEver));
+}
+
+void Station::HintMoveIndigation(eng::Vec2 from, eng::Vec2 to) {
+  dragHint_->stopAllActions();
+  dragHint_->setPosition(from);
+  dragHint_->runAction(
+      eng::Repeat::create(eng::Sequence::create({eng::Show::create(), eng::MoveTo::create(2.0f, to),
+                                                 eng::MoveTo::create(0.0f, from)}),
+                          kForEver));
+}
+
+void Station::RestartDragHint() {
+  const StationStep* row = Step(step_);
+  if (row == nullptr || row->dragHintStart.isOffStage()) return;
+  HintMoveIndigation(row->dragHintStart.point(), dragHintTarget_.point());
+}
+
+void Station::HandHintTap() {
+  const StationStep* row = Step(step_);
+  tapHint_->setPosition(row != nullptr ? row->tapHint.point() : kOffStagePoint);
+  auto tapping = eng::Animation::create({"head_click1.png", "head_click2.png"}, 1.0f);
+  tapHint_->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.5f),
+      eng::Show::create(),
+      eng::Repeat::create(eng::Animate::create(tapping), kForEver),
+  }));
+  runAction(eng::Sequence::create(
+      {eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { busy_ = false; })}));
+}
+
+// --- Pours and steps ------------------------------------------------------------------------------
+
+void Station::RunTapPour(StationStep& row) {
+  busy_ = true;
+  tapHint_->stopAllActions();
+  tapHint_->setVisible(false);
+  eng::Sprite* item = row.item;
+  const eng::Vec2 at = item->getPosition();
+  const TapPour pour = row.pour;
+  item->runAction(eng::Sequence::create({
+      eng::RotateTo::create(0.3f, pour.angle),
+      eng::CallFunc::create([pour] {
+        if (pour.stream != nullptr) pour.stream->restart();
+        if (pour.sound != nullptr) PlaySound(pour.sound);
+        if (pour.content != nullptr) {
+          pour.content->runAction(
+              eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(1.7f, 255)}));
+        }
+      }),
+      eng::MoveTo::create(2.0f, {at.x, at.y + 30.0f}),
+      eng::CallFunc::create([pour] {
+        if (pour.stream != nullptr) pour.stream->stop();
+        StopAllSounds();
+      }),
+      eng::DelayTime::create(0.5f),
+      eng::RotateTo::create(0.2f, 0.0f),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      ExitLeft(0.5f, at.y),
+      eng::CallFunc::create([this, then = pour.then] {
+        if (then) {
+          then();
+        } else {
+          StepAdvance();
+        }
+      }),
+  }));
+}
+
+void Station::ToolDone() {
+  toolDone_->restart();
+  PlaySound("PARTICLE2.mp3");
+  panel_->play_vocal();
+}
+
+void Station::StepAdvance() {
+  busy_ = false;
+  ++step_;
+  ItemAtion();
+  RestartDragHint();
+}
+
+void Station::ReturnToStart(StationStep& row) {
+  eng::Node* carried = CarriedNode(row);
+  StationStep* r = &row;
+  carried->runAction(eng::Sequence::create({
+      eng::MoveTo::create(0.5f, startPosition_),
+      eng::CallFunc::create([r, carried] {
+        if (r->shadow != nullptr) r->shadow->setVisible(true);
+        if (carried == r->item) {
+          carried->setLocalZOrder(r->restZ);
+        } else {
+          r->item->setVisible(true);
+          carried->setPosition(kOffStagePoint);
+        }
+        if (r->onRestore) r->onRestore();
+      }),
+      eng::DelayTime::create(0.3f),
+      eng::CallFunc::create([this] {
+        ItemAtion();
+        RestartDragHint();
+        busy_ = false;
+      }),
+  }));
+}
+
+void Station::Complete() {
+  PlaySound("ViewComplateSound.mp3");
+  confetti_->restart();
+  panel_->EnableNextButton();
+}
+
+unsigned Station::PlaySound(const char* file, bool loop) {
+  return eng::AudioEngine::getInstance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void Station::StopAllSounds() { eng::AudioEngine::getInstance().stopAllEffects(); }
