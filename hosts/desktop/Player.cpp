@@ -29,6 +29,7 @@
 #include "game/app/SceneRegistry.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/MixerAudioBackend.h"
+#include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/PlayerScript.h"
 #include "hosts/desktop/PlayerWindow.h"
 #include "hosts/desktop/ScriptTimeline.h"
@@ -188,6 +189,8 @@ class Run {
     });
     bridge::setHostBridge(&host);
 
+    PlayerAds::start(o_.ads, o_.headless, o_.adCloseGiven);
+
     // --- Start as a device does: the library loads, then the surface comes up.
     eng::Director& director = eng::Director::getInstance();
     director.setFrameSize(static_cast<float>(o_.width), static_cast<float>(o_.height));
@@ -225,13 +228,13 @@ class Run {
     for (const TimedInput& e : timeline_->due(frames_)) {
       switch (e.kind) {
         case TimedInput::Kind::Down:
-          input.touchBegan(0, designToView(e.x, e.y));
+          if (!ads_.touchDown(designToView(e.x, e.y), o_.height)) input.touchBegan(0, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::Move:
-          input.touchMoved(0, designToView(e.x, e.y));
+          if (!ads_.swallows()) input.touchMoved(0, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::Up:
-          input.touchEnded(0, designToView(e.x, e.y));
+          if (!ads_.touchUp()) input.touchEnded(0, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::KeyBack:
           input.keyPressed(eng::KeyCode::Back);
@@ -249,6 +252,7 @@ class Run {
   void draw() {
     renderer_->clear({0, 0, 0, 1});
     eng::Director::getInstance().drawScene(*renderer_);
+    PlayerAds::draw(*renderer_, o_.width, o_.height);
     renderer_->flush();
   }
 
@@ -305,9 +309,16 @@ class Run {
     auto& input = eng::Director::getInstance().getEventDispatcher();
     bool closed = false;
     PlayerWindow::Input handlers;
-    handlers.touchDown = [&](eng::Vec2 p) { input.touchBegan(0, p); };
-    handlers.touchMove = [&](eng::Vec2 p) { input.touchMoved(0, p); };
-    handlers.touchUp = [&](eng::Vec2 p) { input.touchEnded(0, p); };
+    // A click on an ad is the ad's: the game under it never hears that touch.
+    handlers.touchDown = [&](eng::Vec2 p) {
+      if (!ads_.touchDown(p, o_.height)) input.touchBegan(0, p);
+    };
+    handlers.touchMove = [&](eng::Vec2 p) {
+      if (!ads_.swallows()) input.touchMoved(0, p);
+    };
+    handlers.touchUp = [&](eng::Vec2 p) {
+      if (!ads_.touchUp()) input.touchEnded(0, p);
+    };
     handlers.back = [&] {
       input.keyPressed(eng::KeyCode::Back);
       input.keyReleased(eng::KeyCode::Back);
@@ -346,6 +357,7 @@ class Run {
   double gameTime_ = 0.0;
   eng::Scene* lastScene_ = nullptr;
   bool lastInputOn_ = true;
+  PlayerAds ads_;
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ constexpr eng::Color4F kCardBand{0.25f, 0.55f, 0.95f, 1.0f};
 }  // namespace
 
 void PlayerAds::start(adkit::AdKitConfig config, bool headless, bool closeGiven) {
-  if (headless && !closeGiven && config.autoCloseSeconds <= 0) config.autoCloseSeconds = kHeadlessAdCloseSeconds;
+  if (headless && !closeGiven && config.autoCloseSeconds <= 0)
+    config.autoCloseSeconds = kHeadlessAdCloseSeconds;
   adkit::AdKit& kit = adkit::AdKit::shared();
   kit.setErrorSink([](std::string_view message) { eng::Log::error("adkit", message); });
   kit.reset(config);

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+
+#include "adkit/PlayerAdOptions.h"
 
 namespace player {
 
 const char* PlayerUsage() {
-  return "usage: play [options]\n"
+  static const std::string usage = std::string("usage: play [options]\n"
          "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
          "  --headless            no window and no sound device; virtual clock, as fast as the machine goes\n"
          "  --seconds N           end after N seconds of game time\n"
@@ -22,7 +25,9 @@ const char* PlayerUsage() {
          "  --out DIR             where share and save copy the picture (default <data>/out)\n"
          "  --assets DIR          the asset folder (default the repo's assets)\n"
          "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
-         "  --help                this text\n";
+         "  --help                this text\n") +
+                                   adkit::playerAdOptionsUsage();
+  return usage.c_str();
 }
 
 namespace {
@@ -93,6 +98,11 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
                           : a == "--assets"         ? o.assets
                                                     : o.deployment;
       slot = v;
+    } else if (adkit::isPlayerAdOption(a)) {
+      if (!value(v)) return fail(a + " needs a value");
+      std::string why;
+      if (!adkit::applyPlayerAdOption(a, v, o.ads, &why)) return fail(why);
+      if (a == "--ad-close" || (a == "--adkit" && v.find("close=") != std::string::npos)) o.adCloseGiven = true;
     } else {
       return fail("unknown option '" + a + "'");
     }

@@ -148,6 +148,13 @@ TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoa
   EXPECT_TRUE(input[1].fields.at("on").boolean);
   EXPECT_NEAR(input[1].t, 9.9, 1e-4);
 
+  // Silent under the interstitial, which a headless run closes after 2 s; then the music is back.
+  const auto volumes = eventsOf(events, "volume");
+  ASSERT_FALSE(volumes.empty());
+  EXPECT_NEAR(volumes.back().fields.at("music").number, 0.4, 1e-6);
+  EXPECT_NEAR(volumes.back().fields.at("effects").number, 1.0, 1e-6);
+  EXPECT_NEAR(volumes.back().t - times[3], 3.5, 1e-4) << "the interstitial shows from 1.5 s to 3.5 s";
+
   // Nothing went wrong on the way.
   for (const Event& e : eventsOf(events, "log")) {
     EXPECT_NE(e.text("level"), "error") << e.text("tag") << ": " << e.text("text");

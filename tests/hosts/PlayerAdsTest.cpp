@@ -1,0 +1,86 @@
+// The player's ads: its ad options, the close of a headless run's full-screen ads, and clicks on
+// the card and the banner that never reach the game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adkit/AdKit.h"
+#include "hosts/desktop/PlayerAds.h"
+#include "hosts/desktop/PlayerOptions.h"
+
+namespace player {
+namespace {
+
+class PlayerAdsTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    adkit::AdKit::shared().setErrorSink(nullptr);
+    adkit::AdKit::shared().reset(adkit::AdKitConfig{});
+  }
+  // A kit with its placements declared and loaded, as the game leaves it after the splash.
+  adkit::AdKit& kitWithAds() {
+    adkit::AdKit& kit = adkit::AdKit::shared();
+    kit.admob().init({{"home", adkit::AdKind::Banner, ""}, {"gameover", adkit::AdKind::Interstitial, ""}});
+    kit.admob().cache("home");
+    kit.admob().cache("gameover");
+    kit.update(1.0 / 60);
+    return kit;
+  }
+};
+
+TEST_F(PlayerAdsTest, AdOptionsReachTheKitsConfigAndBadOnesNameTheOption) {
+  std::string error;
+  auto o = ParsePlayerOptions({"--ads", "late:3:120", "--interstitial", "none"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->ads.banner, adkit::Fill::late(3));
+  EXPECT_EQ(o->ads.bannerHeightPixels, 120);
+  EXPECT_EQ(o->ads.interstitial, adkit::Fill::noFill());
+  EXPECT_FALSE(o->adCloseGiven);
+
+  o = ParsePlayerOptions({"--ad-close", "click"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->adCloseGiven);
+
+  EXPECT_FALSE(ParsePlayerOptions({"--ads", "late:3"}, &error));
+  EXPECT_NE(error.find("--ads"), std::string::npos) << error;
+  EXPECT_FALSE(ParsePlayerOptions({"--interstitial"}, &error));
+  EXPECT_NE(error.find("--interstitial needs a value"), std::string::npos) << error;
+  EXPECT_NE(std::string(PlayerUsage()).find("--ad-close"), std::string::npos);
+}
+
+TEST_F(PlayerAdsTest, AHeadlessRunClosesFullScreenAdsByItselfUnlessToldHow) {
+  struct Case {
+    bool headless, closeGiven;
+    double autoClose;
+  };
+  for (const Case c :
+       {Case{true, false, kHeadlessAdCloseSeconds}, Case{true, true, 0}, Case{false, false, 0}}) {
+    PlayerAds::start(adkit::AdKitConfig{}, c.headless, c.closeGiven);
+    EXPECT_EQ(adkit::AdKit::shared().config().autoCloseSeconds, c.autoClose)
+        << "headless " << c.headless << ", --ad-close given " << c.closeGiven;
+  }
+}
+
+TEST_F(PlayerAdsTest, AClickClosesTheCardAndABannerClickIsTheBannersAndNeitherReachesTheGame) {
+  PlayerAds::start(adkit::AdKitConfig{}, false, false);
+  adkit::AdKit& kit = kitWithAds();
+  PlayerAds ads;
+  const int height = 640;
+
+  ASSERT_TRUE(kit.admob().show("home"));
+  EXPECT_FALSE(ads.touchDown({500, 300}, height)) << "the game's part of the screen";
+  EXPECT_FALSE(ads.touchUp());
+  EXPECT_TRUE(ads.touchDown({500, 600}, height)) << "inside the 100-pixel strip";
+  EXPECT_TRUE(ads.swallows());
+  EXPECT_TRUE(ads.touchUp());
+
+  ASSERT_TRUE(kit.admob().show("gameover"));
+  EXPECT_TRUE(ads.touchDown({500, 300}, height));
+  EXPECT_FALSE(kit.screen().fullScreenShowing) << "the click closed the card";
+  EXPECT_TRUE(ads.touchUp());
+  EXPECT_FALSE(ads.touchDown({500, 300}, height)) << "with the card gone, touches are the game's again";
+}
+
+}  // namespace
+}  // namespace player
