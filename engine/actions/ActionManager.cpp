@@ -42,7 +42,7 @@ Action* ActionManager::addAction(std::shared_ptr<Action> action, Node* target, b
   }
   Action* raw = action.get();
   raw->setAttached(true);
-  raw->setAddedInUpdate(updating_ ? updateSerial_ : 0);
+  raw->setAddedInUpdate(updating_ || frameOpen_ ? updateSerial_ : 0);
   raw->startWithTarget(target);
   element->actions.push_back(std::move(action));
   if (!element->paused) beginAction(raw);
@@ -152,6 +152,11 @@ void ActionManager::resumeTarget(Node* target) {
   }
 }
 
+void ActionManager::beginFrame() {
+  ++updateSerial_;
+  frameOpen_ = true;
+}
+
 void ActionManager::update(float dt) {
   if (!(dt >= 0.0f)) {
     Log::printf(LogLevel::Error, "actions", "update: time step %g is negative or not a number; ignored",
@@ -161,7 +166,8 @@ void ActionManager::update(float dt) {
   ReleaseGuard keepAlive;
   const bool wasUpdating = updating_;
   updating_ = true;
-  const std::uint64_t serial = ++updateSerial_;
+  const std::uint64_t serial = frameOpen_ ? updateSerial_ : ++updateSerial_;
+  frameOpen_ = false;
   // Sizes are read afresh each turn: call-backs may add elements and actions (which wait for the
   // next update), but nothing is erased until compact().
   for (std::size_t i = 0; i < elements_.size(); ++i) {

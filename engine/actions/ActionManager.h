@@ -43,6 +43,8 @@ class ActionManager {
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
 
+  // Opens the frame: actions run from now until this frame's update() wait for the next frame.
+  void beginFrame();
   void update(float dt);
 
  private:
@@ -60,6 +62,7 @@ class ActionManager {
   std::unordered_map<const Node*, Element*> byTarget_;
   std::uint64_t updateSerial_ = 0;
   bool updating_ = false;
+  bool frameOpen_ = false;
   bool needsCompact_ = false;
 };
 

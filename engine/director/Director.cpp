@@ -148,6 +148,9 @@ void Director::mainLoop(float dt) {
   if (!animating_) return;
   totalTime_ += dt;
   ++totalFrames_;
+  // An action that a scheduled call starts in this frame begins counting in the next one, as
+  // one started from a touch or from another action's call-back does.
+  actionManager_.beginFrame();
   scheduler_.update(dt);
   actionManager_.update(dt);
   swapScenes();

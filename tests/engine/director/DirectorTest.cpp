@@ -155,6 +155,24 @@ TEST_F(DirectorLoop, ANewScenesTimersStartWhenItIsShown) {
   EXPECT_EQ(shownAt, 11 + 72);
 }
 
+TEST_F(DirectorLoop, AnActionStartedByAScheduledCallCountsFromTheNextFrame) {
+  auto scene = Scene::create();
+  engine.run(scene);
+  long startedAt = -1, endedAt = -1;
+  // The 5 s delay that a scheduled call starts ends exactly 300 frames after that call.
+  scene->scheduleOnce(
+      [&](float) {
+        startedAt = static_cast<long>(engine.frames());
+        scene->runAction(Sequence::create({DelayTime::create(5.0f), CallFunc::create([&] {
+                                             endedAt = static_cast<long>(engine.frames());
+                                           })}));
+      },
+      0.1f, "start");
+  engine.step(310);
+  ASSERT_GT(startedAt, 0);
+  EXPECT_EQ(endedAt - startedAt, 300);
+}
+
 TEST_F(DirectorLoop, ResetLeavesAFreshEngine) {
   auto scene = Scene::create();
   std::weak_ptr<Scene> watch = scene;
