@@ -66,6 +66,10 @@ void NativeBridge::SetViewScale(float scale, int tag) {
 void NativeBridge::resetViewScale() {
   eng::Scene* scene = eng::Director::getInstance().getRunningScene();
   if (scene == nullptr) return;
+  // The banner sits along the bottom of the screen, so the scene shrinks towards the top and
+  // leaves the banner its strip; its position still names the bottom-left corner.
+  scene->setIgnoreAnchorPointForPosition(true);
+  scene->setAnchorPoint({0.5f, 1.0f});
   scene->runAction(eng::ScaleTo::create(1.0f, 1.0f, GetUserDefaultFloat("AdScale")));
 }
 
