@@ -1,0 +1,296 @@
+#include "engine/render/BandCompositor.h"
+
+#include <pixman.h>
+
+#include <cmath>
+
+#include "engine/texture/Texture.h"
+
+namespace eng {
+
+namespace {
+
+// Wrappers of textures that were not drawn for this many frames are dropped (ten seconds at
+// 60 fps): they cost a small allocation each, and scenes change their pictures rarely.
+constexpr std::uint64_t kForgetAfterFrames = 600;
+constexpr std::size_t kMaxTintMasks = 4096;
+
+pixman_op_t pixmanOp(CompositeOp op) {
+  switch (op) {
+    case CompositeOp::Over:
+      return PIXMAN_OP_OVER;
+    case CompositeOp::Add:
+      return PIXMAN_OP_ADD;
+    case CompositeOp::OutReverse:
+      return PIXMAN_OP_OUT_REVERSE;
+    case CompositeOp::Src:
+      return PIXMAN_OP_SRC;
+    case CompositeOp::Multiply:
+      return PIXMAN_OP_MULTIPLY;
+    case CompositeOp::Skip:
+      break;
+  }
+  return PIXMAN_OP_DST;
+}
+
+std::uint16_t widen(std::uint8_t v) { return static_cast<std::uint16_t>(v * 257); }
+
+bool nearInteger(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
+
+pixman_fixed_t toFixed(float v) { return pixman_double_to_fixed(static_cast<double>(v)); }
+
+// Rows per strip of a turned picture: short enough that a strip's empty ends stay small, tall
+// enough that the calls into pixman stay few.
+constexpr int kStripRows = 16;
+
+// The x extent of the convex quad `c` between the horizontal lines y = y0 and y = y1; false
+// when the quad does not reach into that slab.
+bool slabSpan(const Vec2 (&c)[4], float y0, float y1, float& lo, float& hi) {
+  bool any = false;
+  auto take = [&](float x) {
+    lo = any ? std::min(lo, x) : x;
+    hi = any ? std::max(hi, x) : x;
+    any = true;
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = c[i], q = c[(i + 1) % 4];
+    if (p.y >= y0 && p.y <= y1) take(p.x);
+    for (float line : {y0, y1}) {
+      if ((p.y - line) * (q.y - line) < 0.0f) take(p.x + (q.x - p.x) * (line - p.y) / (q.y - p.y));
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+BandCompositor::~BandCompositor() {
+  releaseTarget();
+  for (auto& [texture, w] : wrapped_) pixman_image_unref(w.image);
+  for (pixman_image_t* m : alphaMasks_)
+    if (m) pixman_image_unref(m);
+  for (auto& [key, m] : tintMasks_) pixman_image_unref(m);
+}
+
+void BandCompositor::releaseTarget() {
+  if (target_) pixman_image_unref(target_);
+  target_ = nullptr;
+  band_ = {};
+}
+
+void BandCompositor::setTarget(std::uint32_t* pixels, int width, int height, int strideBytes, int bandY0,
+                               int bandY1) {
+  releaseTarget();
+  bandY0 = std::clamp(bandY0, 0, height);
+  bandY1 = std::clamp(bandY1, bandY0, height);
+  if (!pixels || width <= 0 || bandY1 <= bandY0) return;
+  auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                                 static_cast<std::ptrdiff_t>(bandY0) * strideBytes);
+  target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, bandY1 - bandY0, first, strideBytes);
+  if (target_) band_ = {0, bandY0, width, bandY1};
+}
+
+void BandCompositor::execute(const DrawCommand& command) {
+  if (!target_ || command.op == CompositeOp::Skip) return;
+  const PixelBox box = command.box.intersect(band_);
+  if (box.isEmpty()) return;
+  switch (command.kind) {
+    case DrawCommand::Kind::Picture:
+      drawPicture(command, box);
+      break;
+    case DrawCommand::Kind::Fill:
+      drawFill(command, box);
+      break;
+    case DrawCommand::Kind::FillQuad:
+      drawFillQuad(command, box);
+      break;
+  }
+}
+
+void BandCompositor::endFrame() {
+  ++frame_;
+  for (auto it = wrapped_.begin(); it != wrapped_.end();) {
+    if (frame_ - it->second.lastFrame > kForgetAfterFrames) {
+      pixman_image_unref(it->second.image);
+      it = wrapped_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+pixman_image_t* BandCompositor::wrap(const Texture& texture) {
+  Wrapped& w = wrapped_[&texture];
+  // A wrapper only describes memory (pointer, size, stride), so it stays right for as long as
+  // those match, even if the texture at this address was replaced by another one.
+  if (!w.image || w.data != texture.pixels() || w.width != texture.width() || w.height != texture.height()) {
+    if (w.image) pixman_image_unref(w.image);
+    w.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, texture.width(), texture.height(),
+                                       const_cast<std::uint32_t*>(texture.pixels()), texture.stride());
+    w.data = texture.pixels();
+    w.width = texture.width();
+    w.height = texture.height();
+    if (w.image) pixman_image_set_filter(w.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  }
+  w.lastFrame = frame_;
+  return w.image;
+}
+
+pixman_image_t* BandCompositor::alphaMask(std::uint8_t alpha) {
+  pixman_image_t*& m = alphaMasks_[alpha];
+  if (!m) {
+    const pixman_color_t c{0, 0, 0, widen(alpha)};
+    m = pixman_image_create_solid_fill(&c);
+  }
+  return m;
+}
+
+// A component-alpha mask multiplies each channel of the picture by its own factor: the tint
+// times the opacity for the colours, the opacity for alpha.
+pixman_image_t* BandCompositor::tintMask(Color3B tint, std::uint8_t alpha) {
+  const std::uint32_t key =
+      (std::uint32_t{alpha} << 24) | (std::uint32_t{tint.r} << 16) | (std::uint32_t{tint.g} << 8) | tint.b;
+  auto it = tintMasks_.find(key);
+  if (it != tintMasks_.end()) return it->second;
+  if (tintMasks_.size() >= kMaxTintMasks) {
+    for (auto& [k, m] : tintMasks_) pixman_image_unref(m);
+    tintMasks_.clear();
+  }
+  // v * alpha / 255 widened to 16 bits: v * alpha * 257 / 255, exact at 0 and 255.
+  auto scaled = [alpha](std::uint8_t v) {
+    return static_cast<std::uint16_t>((std::uint32_t{v} * alpha * 257u + 127u) / 255u);
+  };
+  const pixman_color_t c{scaled(tint.r), scaled(tint.g), scaled(tint.b), widen(alpha)};
+  pixman_image_t* m = pixman_image_create_solid_fill(&c);
+  pixman_image_set_component_alpha(m, 1);
+  tintMasks_.emplace(key, m);
+  return m;
+}
+
+void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
+  if (!cmd.texture) return;
+  pixman_image_t* full = wrap(*cmd.texture);
+  if (!full) return;
+  pixman_image_t* src = full;
+  pixman_image_t* sub = nullptr;
+  if (cmd.srcX != 0 || cmd.srcY != 0 || cmd.srcW != cmd.texture->width() ||
+      cmd.srcH != cmd.texture->height()) {
+    // Only the source rectangle may be sampled: a sub-image over the same memory keeps the
+    // bilinear filter from reaching into neighbouring pixels of the texture.
+    const std::uint32_t* first =
+        cmd.texture->pixels() + static_cast<std::ptrdiff_t>(cmd.srcY) * cmd.texture->width() + cmd.srcX;
+    sub = pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.srcW, cmd.srcH, const_cast<std::uint32_t*>(first),
+                                   cmd.texture->stride());
+    if (!sub) return;
+    pixman_image_set_filter(sub, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    src = sub;
+  }
+  pixman_image_set_repeat(src, cmd.axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+
+  const double* m = cmd.inverse;
+  int shiftX = 0, shiftY = 0;
+  bool transformed = false;
+  // A picture shown 1:1 on whole pixels needs no transform at all, which lets pixman take its
+  // plain copying paths (backgrounds, buttons at scale 1).
+  if (m[0] == 1.0 && m[1] == 0.0 && m[3] == 0.0 && m[4] == 1.0 && nearInteger(m[2]) && nearInteger(m[5])) {
+    pixman_image_set_transform(src, nullptr);
+    shiftX = static_cast<int>(std::lround(m[2]));
+    shiftY = static_cast<int>(std::lround(m[5]));
+  } else {
+    pixman_f_transform ft;
+    ft.m[0][0] = m[0], ft.m[0][1] = m[1], ft.m[0][2] = m[2];
+    ft.m[1][0] = m[3], ft.m[1][1] = m[4], ft.m[1][2] = m[5];
+    ft.m[2][0] = 0.0, ft.m[2][1] = 0.0, ft.m[2][2] = 1.0;
+    pixman_transform t;
+    if (!pixman_transform_from_pixman_f_transform(&t, &ft)) {
+      if (sub) pixman_image_unref(sub);
+      return;  // beyond pixman's 16.16 range: far too small to show anything anyway
+    }
+    pixman_image_set_transform(src, &t);
+    transformed = true;
+  }
+
+  const bool tinted = !(cmd.tint == Color3B{255, 255, 255});
+  pixman_image_t* plainMask = cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
+  pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
+
+  auto composite = [&](const PixelBox& r) {
+    int srcX = r.x0 - cmd.anchorX + shiftX, srcY = r.y0 - cmd.anchorY + shiftY;
+    const int dstX = r.x0, dstY = r.y0 - band_.y0, w = r.width(), h = r.height();
+    pixman_image_t* from = src;
+    pixman_image_t* sampled = nullptr;
+    if (transformed && (cmd.op != CompositeOp::Over || tinted)) {
+      // pixman filters a transformed picture fast only when it copies it or lays it OVER; for
+      // anything else (additive particles, tints, erasing) sample it once into scratch
+      // memory and compose from there untransformed.
+      const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+      if (scratch_.size() < need) scratch_.resize(need);
+      sampled = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
+      if (!sampled) return;
+      pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, sampled, srcX, srcY, 0, 0, 0, 0, w, h);
+      from = sampled;
+      srcX = srcY = 0;
+    }
+    if (!tinted || cmd.op == CompositeOp::OutReverse) {
+      pixman_image_composite32(pixmanOp(cmd.op), from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
+                               h);
+    } else if (cmd.op == CompositeOp::Over) {
+      // Tinted OVER in two exact steps: make room for the picture's alpha, then add its tinted
+      // colour. (One component-alpha OVER would also darken what shows through.)
+      pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY,
+                               w, h);
+      pixman_image_composite32(PIXMAN_OP_ADD, from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w, h);
+    } else {
+      pixman_image_composite32(pixmanOp(cmd.op), from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
+                               h);
+    }
+    if (sampled) pixman_image_unref(sampled);
+  };
+
+  if (cmd.axisAligned) {
+    composite(box);
+  } else {
+    for (int y = box.y0; y < box.y1; y += kStripRows) {
+      PixelBox strip{box.x0, y, box.x1, std::min(y + kStripRows, box.y1)};
+      float lo = 0.0f, hi = 0.0f;
+      if (!slabSpan(cmd.corners, static_cast<float>(strip.y0) - cmd.edgePad,
+                    static_cast<float>(strip.y1) + cmd.edgePad, lo, hi))
+        continue;
+      strip.x0 = std::max(strip.x0, static_cast<int>(std::floor(lo - cmd.edgePad)));
+      strip.x1 = std::min(strip.x1, static_cast<int>(std::ceil(hi + cmd.edgePad)));
+      if (!strip.isEmpty()) composite(strip);
+    }
+  }
+  if (sub) {
+    pixman_image_unref(sub);
+  } else {
+    pixman_image_set_transform(src, nullptr);
+  }
+}
+
+void BandCompositor::drawFill(const DrawCommand& cmd, const PixelBox& box) {
+  const pixman_color_t c{cmd.red, cmd.green, cmd.blue, cmd.alpha16};
+  const pixman_box32_t b{box.x0, box.y0 - band_.y0, box.x1, box.y1 - band_.y0};
+  pixman_image_fill_boxes(pixmanOp(cmd.op), target_, &c, 1, &b);
+}
+
+void BandCompositor::drawFillQuad(const DrawCommand& cmd, const PixelBox& box) {
+  pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), nullptr, 0);
+  if (!mask) return;
+  auto p = [&](int i) {
+    return pixman_point_fixed_t{toFixed(cmd.corners[i].x - static_cast<float>(box.x0)),
+                                toFixed(cmd.corners[i].y - static_cast<float>(box.y0))};
+  };
+  const pixman_triangle_t tris[2] = {{p(0), p(1), p(2)}, {p(0), p(2), p(3)}};
+  pixman_add_triangles(mask, 0, 0, 2, tris);
+  const pixman_color_t c{cmd.red, cmd.green, cmd.blue, cmd.alpha16};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&c);
+  if (solid) {
+    pixman_image_composite32(pixmanOp(cmd.op), solid, mask, target_, 0, 0, 0, 0, box.x0, box.y0 - band_.y0,
+                             box.width(), box.height());
+    pixman_image_unref(solid);
+  }
+  pixman_image_unref(mask);
+}
+
+}  // namespace eng

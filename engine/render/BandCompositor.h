@@ -1,0 +1,61 @@
+// Replays draw commands with pixman into a band of rows of a premultiplied a8r8g8b8 target.
+// Each band (one per drawing thread) owns its own pixman wrappers of textures and its own mask
+// images, because pixman keeps a picture's transform and filter on the image itself: two
+// threads must never set them on the same image. Owned by the software renderer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawCommand.h"
+
+typedef union pixman_image pixman_image_t;  // NOLINT: pixman's own spelling of its type
+
+namespace eng {
+
+class BandCompositor {
+ public:
+  BandCompositor() = default;
+  ~BandCompositor();
+  BandCompositor(const BandCompositor&) = delete;
+  BandCompositor& operator=(const BandCompositor&) = delete;
+
+  // Rows [bandY0, bandY1) of a target of `width` x `height` pixels whose first row starts at
+  // `pixels` (stride in bytes). The target memory must outlive the compositor or the next call.
+  void setTarget(std::uint32_t* pixels, int width, int height, int strideBytes, int bandY0, int bandY1);
+  const PixelBox& band() const { return band_; }
+
+  // Draws the part of the command that falls inside this band.
+  void execute(const DrawCommand& command);
+
+  // Forgets the wrappers of textures not drawn for a while; call once per frame.
+  void endFrame();
+
+ private:
+  struct Wrapped {
+    pixman_image_t* image = nullptr;
+    const std::uint32_t* data = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastFrame = 0;
+  };
+
+  void drawPicture(const DrawCommand& command, const PixelBox& box);
+  void drawFill(const DrawCommand& command, const PixelBox& box);
+  void drawFillQuad(const DrawCommand& command, const PixelBox& box);
+  pixman_image_t* wrap(const Texture& texture);
+  pixman_image_t* alphaMask(std::uint8_t alpha);
+  pixman_image_t* tintMask(Color3B tint, std::uint8_t alpha);
+  void releaseTarget();
+
+  pixman_image_t* target_ = nullptr;
+  PixelBox band_;
+  std::unordered_map<const Texture*, Wrapped> wrapped_;
+  std::array<pixman_image_t*, 256> alphaMasks_{};
+  std::unordered_map<std::uint32_t, pixman_image_t*> tintMasks_;
+  std::vector<std::uint32_t> scratch_;  // transformed pictures sampled before composing
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace eng

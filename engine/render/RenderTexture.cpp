@@ -1,0 +1,129 @@
+#include "engine/render/RenderTexture.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/texture/Texture.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kTag = "render";
+
+bool finite(const AffineTransform& t) {
+  return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+         std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+}  // namespace
+
+std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
+  return std::make_shared<RenderTexture>(width, height);
+}
+
+RenderTexture::RenderTexture(int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    Log::printf(LogLevel::Error, kTag, "RenderTexture: size %d x %d is outside 0..%d pixels; making it empty",
+                width, height, kMaxImageSide);
+    width = height = 0;
+  }
+  texture_ = std::make_shared<Texture>(width, height, "<render texture>");
+  renderer_ = std::make_unique<SoftwareRenderer>(texture_);
+  // Design space (y up, origin bottom-left) onto the pixels (y down), one unit per pixel.
+  worldToPixels_ = {1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(height)};
+}
+
+RenderTexture::~RenderTexture() = default;
+
+int RenderTexture::width() const { return texture_->width(); }
+int RenderTexture::height() const { return texture_->height(); }
+
+void RenderTexture::setWorldToPixels(const AffineTransform& worldToPixels) {
+  if (!finite(worldToPixels)) {
+    Log::error(kTag, "RenderTexture::setWorldToPixels: the transform is not a number; unchanged");
+    return;
+  }
+  worldToPixels_ = worldToPixels;
+}
+
+void RenderTexture::begin() {
+  if (drawing_) Log::error(kTag, "RenderTexture::begin: already drawing; carrying on with the same pass");
+  drawing_ = true;
+}
+
+void RenderTexture::beginWithClear(Color4F clear) {
+  begin();
+  renderer_->clear(clear);
+}
+
+bool RenderTexture::checkDrawing(const char* operation) const {
+  if (drawing_) return true;
+  Log::printf(LogLevel::Error, kTag, "RenderTexture::%s: call begin() first; nothing drawn", operation);
+  return false;
+}
+
+void RenderTexture::draw(Node& node) {
+  AffineTransform parentToPixels = worldToPixels_;
+  float parentOpacity = 1.0f;
+  if (Node* parent = node.getParent()) {
+    parentToPixels = worldToPixels_.after(parent->getNodeToWorldTransform());
+    if (parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity() / 255.0f;
+  }
+  if (!checkDrawing("draw")) return;
+  node.visit(*renderer_, parentToPixels, parentOpacity);
+}
+
+void RenderTexture::draw(Node& node, const AffineTransform& parentToPixels) {
+  if (!checkDrawing("draw")) return;
+  if (!finite(parentToPixels)) {
+    Log::error(kTag, "RenderTexture::draw: the transform is not a number; nothing drawn");
+    return;
+  }
+  node.visit(*renderer_, parentToPixels, 1.0f);
+}
+
+void RenderTexture::drawRunningScene() {
+  if (!checkDrawing("drawRunningScene")) return;
+  if (Scene* scene = Director::getInstance().getRunningScene())
+    scene->visit(*renderer_, worldToPixels_, 1.0f);
+}
+
+void RenderTexture::end() {
+  if (!drawing_) {
+    Log::error(kTag, "RenderTexture::end: not drawing; ignored");
+    return;
+  }
+  renderer_->flush();
+  texture_->markChanged();
+  drawing_ = false;
+}
+
+Image RenderTexture::toImage() const {
+  renderer_->flush();
+  return texture_->toImage();
+}
+
+bool RenderTexture::saveToFile(const std::string& name) {
+  const std::string path = FileUtils::getInstance().writablePathFor(name);  // logs a refused name
+  if (path.empty()) return false;
+  std::string error;
+  if (!writePngFile(path, toImage(), &error)) {
+    Log::printf(LogLevel::Error, kTag, "RenderTexture::saveToFile: %s", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::captureRunningScene(int width, int height) {
+  auto capture = create(width, height);
+  capture->beginWithClear({0.0f, 0.0f, 0.0f, 0.0f});
+  capture->drawRunningScene();
+  capture->end();
+  return capture;
+}
+
+}  // namespace eng

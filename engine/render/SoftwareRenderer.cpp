@@ -1,0 +1,361 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/render/BandCompositor.h"
+#include "engine/render/BandWorkers.h"
+#include "engine/texture/Texture.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kTag = "render";
+// More bands than threads, so that a thread done with an empty band takes another one.
+constexpr int kBandsPerThread = 2;
+
+bool finite(const AffineTransform& t) {
+  return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+         std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+// Whole pixels touched by the span [lo, hi), clamped to [0, limit] before converting so that a
+// node far off-screen cannot overflow an int.
+void pixelSpan(double lo, double hi, int limit, int& outLo, int& outHi) {
+  const double l = std::clamp(std::floor(lo), 0.0, static_cast<double>(limit));
+  const double h = std::clamp(std::ceil(hi), 0.0, static_cast<double>(limit));
+  outLo = static_cast<int>(l);
+  outHi = static_cast<int>(h);
+}
+
+int roundClamped(double v, int limit) {
+  return static_cast<int>(std::clamp(std::round(v), 0.0, static_cast<double>(limit)));
+}
+
+std::uint16_t channel16(float v) {
+  return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
+}
+
+void setColor(DrawCommand& cmd, Color4F c) {
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  cmd.red = channel16(c.r * a);
+  cmd.green = channel16(c.g * a);
+  cmd.blue = channel16(c.b * a);
+  cmd.alpha16 = channel16(a);
+}
+
+bool finiteColor(Color4F c) {
+  return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
+
+}  // namespace
+
+// Pictures are premultiplied, so a source factor of SrcAlpha has already been applied to the
+// colours: (SrcAlpha, OneMinusSrcAlpha) and (One, OneMinusSrcAlpha) both mean OVER, and the
+// particle files' additive (SrcAlpha, One) is pixman's ADD.
+static CompositeOp compositeOpFor(BlendFunc f, bool& known) {
+  using F = BlendFactor;
+  known = true;
+  if (f.dst == F::OneMinusSrcAlpha && (f.src == F::One || f.src == F::SrcAlpha)) return CompositeOp::Over;
+  if (f.dst == F::One && (f.src == F::SrcAlpha || f.src == F::One)) return CompositeOp::Add;
+  if (f.src == F::Zero && f.dst == F::OneMinusSrcAlpha) return CompositeOp::OutReverse;
+  if (f.src == F::Zero && f.dst == F::One) return CompositeOp::Skip;
+  if (f.dst == F::Zero && (f.src == F::One || f.src == F::SrcAlpha)) return CompositeOp::Src;
+  if (f.src == F::DstColor && f.dst == F::OneMinusSrcAlpha) return CompositeOp::Multiply;
+  known = false;
+  return CompositeOp::Over;
+}
+
+SoftwareRenderer::SoftwareRenderer(int width, int height, int threads) {
+  if (width < 0 || height < 0) {
+    Log::printf(LogLevel::Error, kTag, "SoftwareRenderer: frame size %d x %d is negative; using 0 x 0", width,
+                height);
+    width = height = 0;
+  }
+  target_ = std::make_shared<Texture>(width, height, "<frame>");
+  setThreadCount(threads);
+  if (bands_.empty()) rebuildBands();
+}
+
+SoftwareRenderer::SoftwareRenderer(std::shared_ptr<Texture> target, int threads)
+    : target_(std::move(target)) {
+  if (!target_) {
+    Log::error(kTag, "SoftwareRenderer: no target texture given; drawing into an empty 0 x 0 frame");
+    target_ = std::make_shared<Texture>(0, 0, "<frame>");
+  }
+  setThreadCount(threads);
+  if (bands_.empty()) rebuildBands();
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+int SoftwareRenderer::width() const { return target_->width(); }
+int SoftwareRenderer::height() const { return target_->height(); }
+
+void SoftwareRenderer::setThreadCount(int threads) {
+  if (threads < 1 || threads > kMaxThreads) {
+    Log::printf(LogLevel::Error, kTag, "SoftwareRenderer: thread count %d is outside 1..%d; keeping %d",
+                threads, kMaxThreads, threads_);
+    return;
+  }
+  if (threads == threads_ && !bands_.empty()) return;
+  flush();
+  threads_ = threads;
+  rebuildBands();
+}
+
+void SoftwareRenderer::rebuildBands() {
+  workers_.reset();
+  bands_.clear();
+  const int count = threads_ == 1 ? 1 : threads_ * kBandsPerThread;
+  const int h = target_->height();
+  for (int i = 0; i < count; ++i) {
+    auto band = std::make_unique<BandCompositor>();
+    band->setTarget(target_->pixels(), target_->width(), h, target_->stride(), h * i / count,
+                    h * (i + 1) / count);
+    bands_.push_back(std::move(band));
+  }
+  if (threads_ > 1) workers_ = std::make_unique<BandWorkers>(threads_, count);
+}
+
+PixelBox SoftwareRenderer::clipBox() const {
+  if (!clips_.empty()) return clips_.back();
+  return {0, 0, target_->width(), target_->height()};
+}
+
+void SoftwareRenderer::submit(const DrawCommand& command) {
+  if (command.box.isEmpty()) return;
+  if (threads_ == 1) {
+    bands_.front()->execute(command);
+    target_->markChanged();
+  } else {
+    recorded_.push_back(command);
+  }
+}
+
+void SoftwareRenderer::clear(Color4F color) {
+  if (!finiteColor(color)) {
+    Log::error(kTag, "SoftwareRenderer::clear: the colour is not a number; frame left as it was");
+    return;
+  }
+  DrawCommand cmd;
+  cmd.kind = DrawCommand::Kind::Fill;
+  cmd.op = CompositeOp::Src;
+  cmd.box = {0, 0, target_->width(), target_->height()};
+  setColor(cmd, color);
+  submit(cmd);
+}
+
+void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
+  const Texture* tex = quad.texture;
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;  // a sprite without a picture
+  if (tex == target_.get()) {
+    if (!warnedSelfDraw_)
+      Log::error(kTag, "drawTexture: a render texture cannot be drawn into itself; skipped");
+    warnedSelfDraw_ = true;
+    return;
+  }
+  bool known = true;
+  const CompositeOp op = compositeOpFor(quad.blend, known);
+  if (!known && std::find(warnedBlends_.begin(), warnedBlends_.end(), quad.blend) == warnedBlends_.end()) {
+    Log::printf(LogLevel::Warn, kTag,
+                "drawTexture: blend function (0x%x, 0x%x) is not supported; drawn as normal",
+                static_cast<unsigned>(quad.blend.src), static_cast<unsigned>(quad.blend.dst));
+    warnedBlends_.push_back(quad.blend);
+  }
+  if (op == CompositeOp::Skip || !finite(quad.toFrame) || !std::isfinite(quad.opacity)) return;
+  const long alpha = std::lround(std::clamp(quad.opacity, 0.0f, 1.0f) * 255.0f);
+  if (alpha == 0) return;
+
+  const Rect& s = quad.source;
+  if (!(s.size.width > 0.0f && s.size.height > 0.0f) || !std::isfinite(s.origin.x) ||
+      !std::isfinite(s.origin.y))
+    return;
+  // The sampled sub-image: the source rectangle widened to whole pixels, within the texture.
+  int subX0 = 0, subX1 = 0, subY0 = 0, subY1 = 0;
+  pixelSpan(s.minX(), s.maxX(), tex->width(), subX0, subX1);
+  pixelSpan(s.minY(), s.maxY(), tex->height(), subY0, subY1);
+  if (subX1 <= subX0 || subY1 <= subY0) return;
+
+  // Sub-image pixel (u, v), origin top-left, to node space (origin bottom-left, y up).
+  const double w = s.size.width, h = s.size.height;
+  const double ou = s.origin.x - subX0, ov = s.origin.y - subY0;
+  const double fx = quad.flipX ? -1.0 : 1.0, cx = quad.flipX ? w + ou : -ou;
+  const double fy = quad.flipY ? 1.0 : -1.0, cy = quad.flipY ? -ov : h + ov;
+  const AffineTransform& t = quad.toFrame;
+  // Sub-image to frame: toFrame after the flip above.
+  const double m00 = t.a * fx, m01 = t.c * fy, m02 = t.a * cx + t.c * cy + t.tx;
+  const double m10 = t.b * fx, m11 = t.d * fy, m12 = t.b * cx + t.d * cy + t.ty;
+  const double det = m00 * m11 - m01 * m10;
+  if (!(std::fabs(det) > 1e-12)) return;  // scale 0: nothing to show
+
+  // Destination box: around the node rectangle's corners; a turned picture's box is widened by
+  // half a source pixel for the soft edge the bilinear filter gives it.
+  double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (const auto& [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+    const double X = t.a * px + t.c * py + t.tx, Y = t.b * px + t.d * py + t.ty;
+    x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
+  }
+  DrawCommand cmd;
+  // Edges on the pixel grid: unturned, or turned by whole quarter turns (whose sines and
+  // cosines are not quite 0 in floating point).
+  const double tiny = 1e-6 * (std::fabs(m00) + std::fabs(m01) + std::fabs(m10) + std::fabs(m11));
+  cmd.axisAligned = (std::fabs(m01) <= tiny && std::fabs(m10) <= tiny) ||
+                    (std::fabs(m00) <= tiny && std::fabs(m11) <= tiny);
+  if (cmd.axisAligned) {
+    // The pixels whose centres lie inside the quad, as a GPU would rasterise it.
+    cmd.box = {roundClamped(x0, target_->width()), roundClamped(y0, target_->height()),
+               roundClamped(x1, target_->width()), roundClamped(y1, target_->height())};
+  } else {
+    const double padX = 0.5 * (std::fabs(m00) + std::fabs(m01));
+    const double padY = 0.5 * (std::fabs(m10) + std::fabs(m11));
+    pixelSpan(x0 - padX, x1 + padX, target_->width(), cmd.box.x0, cmd.box.x1);
+    pixelSpan(y0 - padY, y1 + padY, target_->height(), cmd.box.y0, cmd.box.y1);
+    const std::pair<double, double> corners[4] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    for (int i = 0; i < 4; ++i) {
+      const auto [px, py] = corners[i];
+      cmd.corners[i] = {static_cast<float>(t.a * px + t.c * py + t.tx),
+                        static_cast<float>(t.b * px + t.d * py + t.ty)};
+    }
+    cmd.edgePad = static_cast<float>(std::max(padX, padY));
+  }
+  cmd.box = cmd.box.intersect(clipBox());
+  if (cmd.box.isEmpty()) return;
+
+  cmd.kind = DrawCommand::Kind::Picture;
+  cmd.op = op;
+  cmd.texture = tex;
+  cmd.srcX = subX0, cmd.srcY = subY0, cmd.srcW = subX1 - subX0, cmd.srcH = subY1 - subY0;
+  cmd.anchorX = cmd.box.x0, cmd.anchorY = cmd.box.y0;
+  // Frame to sub-image, measured from the anchor.
+  const double i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
+  const double i02 = -(i00 * m02 + i01 * m12), i12 = -(i10 * m02 + i11 * m12);
+  cmd.inverse[0] = i00, cmd.inverse[1] = i01;
+  cmd.inverse[2] = i00 * cmd.anchorX + i01 * cmd.anchorY + i02;
+  cmd.inverse[3] = i10, cmd.inverse[4] = i11;
+  cmd.inverse[5] = i10 * cmd.anchorX + i11 * cmd.anchorY + i12;
+  cmd.alpha = static_cast<std::uint8_t>(alpha);
+  cmd.tint = quad.tint;
+  submit(cmd);
+}
+
+void SoftwareRenderer::fillRect(const Rect& rect, const AffineTransform& toFrame, Color4F color) {
+  if (!finite(toFrame) || !finiteColor(color) || !(color.a > 0.0f) || rect.isEmpty()) return;
+  DrawCommand cmd;
+  cmd.op = CompositeOp::Over;
+  setColor(cmd, color);
+  if (toFrame.b == 0.0f && toFrame.c == 0.0f) {
+    // Axis-aligned (colour layers): edges snap to the nearest pixel and pixman fills boxes.
+    const Rect r = toFrame.applyToRect(rect);
+    cmd.kind = DrawCommand::Kind::Fill;
+    cmd.box = {roundClamped(r.minX(), target_->width()), roundClamped(r.minY(), target_->height()),
+               roundClamped(r.maxX(), target_->width()), roundClamped(r.maxY(), target_->height())};
+  } else {
+    cmd.kind = DrawCommand::Kind::FillQuad;
+    cmd.corners[0] = toFrame.apply({rect.minX(), rect.minY()});
+    cmd.corners[1] = toFrame.apply({rect.maxX(), rect.minY()});
+    cmd.corners[2] = toFrame.apply({rect.maxX(), rect.maxY()});
+    cmd.corners[3] = toFrame.apply({rect.minX(), rect.maxY()});
+    const Rect r = toFrame.applyToRect(rect);
+    pixelSpan(r.minX(), r.maxX(), target_->width(), cmd.box.x0, cmd.box.x1);
+    pixelSpan(r.minY(), r.maxY(), target_->height(), cmd.box.y0, cmd.box.y1);
+  }
+  cmd.box = cmd.box.intersect(clipBox());
+  submit(cmd);
+}
+
+void SoftwareRenderer::pushClip(const Rect& framePixels) {
+  PixelBox box;
+  const Rect& r = framePixels;
+  if (std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+      std::isfinite(r.size.height) && !r.isEmpty()) {
+    box = {roundClamped(r.minX(), target_->width()), roundClamped(r.minY(), target_->height()),
+           roundClamped(r.maxX(), target_->width()), roundClamped(r.maxY(), target_->height())};
+  }
+  clips_.push_back(box.intersect(clipBox()));
+}
+
+void SoftwareRenderer::popClip() {
+  if (clips_.empty()) {
+    if (!warnedPop_) Log::error(kTag, "popClip: no clip was pushed; ignored");
+    warnedPop_ = true;
+    return;
+  }
+  clips_.pop_back();
+}
+
+// Rough cost of a command per destination row, in nanoseconds as measured on a desktop core:
+// pixman filters a turned picture several times slower than a scaled one laid OVER, which is
+// slower than a copy; every call into pixman also has a fixed cost, spread over the rows.
+static double rowCost(const DrawCommand& cmd) {
+  double perPixel = 0.3;
+  if (cmd.kind == DrawCommand::Kind::Picture) {
+    const double* m = cmd.inverse;
+    const bool copy = m[0] == 1.0 && m[1] == 0.0 && m[3] == 0.0 && m[4] == 1.0;
+    const bool plainOver = cmd.op == CompositeOp::Over && cmd.tint == Color3B{255, 255, 255};
+    perPixel = !cmd.axisAligned ? 10.0 : copy ? 0.5 : plainOver ? 1.4 : 4.0;
+  } else if (cmd.kind == DrawCommand::Kind::FillQuad) {
+    perPixel = 2.0;
+  }
+  return perPixel * cmd.box.width() + 800.0 / std::max(cmd.box.height(), 1);
+}
+
+void SoftwareRenderer::placeBands() {
+  const int h = target_->height();
+  const int count = static_cast<int>(bands_.size());
+  // Rows of equal estimated work per band, so that no thread is left with all the turned
+  // pictures while the others wait.
+  std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
+  for (const DrawCommand& cmd : recorded_) {
+    const double c = rowCost(cmd);
+    diff[static_cast<std::size_t>(cmd.box.y0)] += c;
+    diff[static_cast<std::size_t>(cmd.box.y1)] -= c;
+  }
+  double total = 0.0, row = 0.0;
+  for (int y = 0; y < h; ++y) total += (row += diff[static_cast<std::size_t>(y)]);
+  int y = 0, begin = 0;
+  double done = 0.0;
+  row = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double goal = total * (i + 1) / count;
+    while (y < h && (done < goal || i == count - 1)) done += (row += diff[static_cast<std::size_t>(y++)]);
+    const int end = std::max(y, begin);
+    bands_[static_cast<std::size_t>(i)]->setTarget(target_->pixels(), target_->width(), h, target_->stride(),
+                                                   begin, end);
+    begin = end;
+  }
+}
+
+void SoftwareRenderer::flush() {
+  if (!recorded_.empty() && workers_) {
+    placeBands();
+    const std::function<void(int)> job = [this](int band) {
+      BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
+      for (const DrawCommand& cmd : recorded_) c.execute(cmd);
+    };
+    workers_->run(job);
+    recorded_.clear();
+    target_->markChanged();
+  }
+  for (auto& band : bands_) band->endFrame();
+}
+
+const Texture& SoftwareRenderer::frame() {
+  flush();
+  return *target_;
+}
+
+std::shared_ptr<Texture> SoftwareRenderer::frameTexture() {
+  flush();
+  return target_;
+}
+
+Image SoftwareRenderer::toImage() {
+  flush();
+  return target_->toImage();
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// The software backend of Renderer: composites pictures, fills and clips with pixman into a
+// premultiplied a8r8g8b8 picture of whole pixels (its own frame, or a render texture's
+// pixels). On one thread every call draws at once; with several threads the calls are recorded
+// and flush() replays them band by band, each band of rows on its own thread.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/image/Image.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class BandCompositor;
+class BandWorkers;
+class Texture;
+
+class SoftwareRenderer final : public Renderer {
+ public:
+  static constexpr int kMaxThreads = 64;
+
+  // Draws into a frame of its own of `width` x `height` pixels, transparent black at first.
+  // Negative sizes are refused (logged) and give an empty 0 x 0 frame.
+  SoftwareRenderer(int width, int height, int threads = 1);
+  // Draws into `target`'s pixels (render textures); the renderer shares its ownership.
+  explicit SoftwareRenderer(std::shared_ptr<Texture> target, int threads = 1);
+  ~SoftwareRenderer() override;
+  SoftwareRenderer(const SoftwareRenderer&) = delete;
+  SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+  int width() const;
+  int height() const;
+
+  // Number of drawing threads, counting the caller; 1 (the default) draws as calls arrive.
+  // Values outside 1..kMaxThreads are refused with an error line and change nothing.
+  void setThreadCount(int threads);
+  int threadCount() const { return threads_; }
+
+  // Fills the whole target with a straight-alpha colour, whatever clip is in force.
+  void clear(Color4F color);
+
+  void drawTexture(const TextureQuad& quad) override;
+  void fillRect(const Rect& rect, const AffineTransform& toFrame, Color4F color) override;
+  void pushClip(const Rect& framePixels) override;
+  void popClip() override;
+  int clipDepth() const { return static_cast<int>(clips_.size()); }
+
+  // Draws what was recorded (band mode) and marks the target changed. Call once per frame
+  // after the scene is drawn; every texture drawn since the last flush must still be alive.
+  void flush();
+
+  // The target picture, flushed first. Premultiplied.
+  const Texture& frame();
+  std::shared_ptr<Texture> frameTexture();
+  // Straight-alpha RGBA copy of the target, as PNG files want it (flushed first).
+  Image toImage();
+
+ private:
+  void submit(const DrawCommand& command);
+  void rebuildBands();
+  void placeBands();
+  PixelBox clipBox() const;
+
+  std::shared_ptr<Texture> target_;
+  int threads_ = 1;
+  std::vector<DrawCommand> recorded_;
+  std::vector<PixelBox> clips_;
+  std::vector<std::unique_ptr<BandCompositor>> bands_;
+  std::unique_ptr<BandWorkers> workers_;
+  std::vector<BlendFunc> warnedBlends_;
+  bool warnedSelfDraw_ = false;
+  bool warnedPop_ = false;
+};
+
+}  // namespace eng

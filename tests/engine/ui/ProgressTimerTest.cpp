@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ProgressTimer.h"
+#include "tests/engine/render/GoldenImage.h"
+#include "tests/engine/render/TestPictures.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/RecordingRenderer.h"
+
+namespace eng {
+namespace {
+
+std::string str(const Rect& r) {
+  return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
+         std::to_string(r.size.width) + " x " + std::to_string(r.size.height) + ")";
+}
+
+::testing::AssertionResult sameRect(const Rect& actual, const Rect& expected) {
+  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  if (near(actual.origin.x, expected.origin.x) && near(actual.origin.y, expected.origin.y) &&
+      near(actual.size.width, expected.size.width) && near(actual.size.height, expected.size.height))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << str(actual) << " instead of " << str(expected);
+}
+
+class ProgressTimerTest : public test::EngineTest {
+ protected:
+  std::shared_ptr<ProgressTimer> barOf(int w, int h) {
+    return ProgressTimer::create(Sprite::createWithTexture(testing::barPicture(w, h)));
+  }
+};
+
+TEST_F(ProgressTimerTest, ShowsThePartThePercentageUncoversFromTheMidpoint) {
+  struct Case {
+    const char* name;
+    Vec2 midpoint, rate;
+    float percentage;
+    Rect expected;  // of a 20 x 50 picture
+  } cases[] = {
+      {"filling from the bottom", {0.5f, 0}, {0, 1}, 40, {0, 0, 20, 20}},
+      {"the juice level, shrinking to its bottom edge", {1, 0}, {0, 1}, 25, {0, 0, 20, 12.5f}},
+      {"filling from the left", {0, 0.5f}, {1, 0}, 70, {0, 0, 14, 50}},
+      {"filling from the top", {0.5f, 1}, {0, 1}, 40, {0, 30, 20, 20}},
+      {"growing from the middle both ways", {0.5f, 0.5f}, {1, 1}, 50, {5, 12.5f, 10, 25}},
+      {"empty", {0.5f, 0}, {0, 1}, 0, {0, 0, 20, 0}},
+      {"full", {0.5f, 0}, {0, 1}, 100, {0, 0, 20, 50}},
+      {"above 100 is full", {0.5f, 0}, {0, 1}, 150, {0, 0, 20, 50}},
+      {"below 0 is empty", {0.5f, 0}, {0, 1}, -5, {0, 0, 20, 0}},
+  };
+  for (const Case& c : cases) {
+    auto bar = barOf(20, 50);
+    bar->setMidpoint(c.midpoint);
+    bar->setBarChangeRate(c.rate);
+    bar->setPercentage(c.percentage);
+    EXPECT_TRUE(sameRect(bar->visibleRect(), c.expected)) << c.name;
+  }
+}
+
+TEST_F(ProgressTimerTest, CropsThePictureOnWholeSourcePixels) {
+  auto bar = barOf(20, 50);
+  bar->setMidpoint({0.5f, 0});
+  bar->setBarChangeRate({0, 1});
+  bar->setPercentage(37);  // 18.5 pixels: rounds to 19
+  test::RecordingRenderer r;
+  bar->draw(r, AffineTransform::identity(), 1.0f);
+  ASSERT_EQ(r.calls.size(), 1u);
+  const TextureQuad& q = r.calls[0].quad;
+  EXPECT_TRUE(sameRect(q.source, Rect(0, 31, 20, 19))) << "the bottom 19 rows of the picture";
+  EXPECT_EQ(q.toFrame.apply({0, 0}), Vec2(0, 0));
+  EXPECT_EQ(q.toFrame.apply({20, 19}), Vec2(20, 19));
+
+  bar->setPercentage(0);
+  r.calls.clear();
+  bar->draw(r, AffineTransform::identity(), 1.0f);
+  EXPECT_TRUE(r.calls.empty()) << "an empty bar draws nothing";
+}
+
+TEST_F(ProgressTimerTest, RefusesValuesThatAreNotNumbers) {
+  auto bar = barOf(20, 50);
+  bar->setPercentage(60);
+  bar->setMidpoint({std::nanf(""), 0});
+  bar->setPercentage(std::nanf(""));
+  EXPECT_EQ(bar->getPercentage(), 60.0f);
+  EXPECT_EQ(bar->getMidpoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(engine.log().count(LogLevel::Error), 2u) << engine.log().dump();
+  auto none = ProgressTimer::create(nullptr);
+  test::RecordingRenderer r;
+  none->setPercentage(100);
+  none->draw(r, AffineTransform::identity(), 1.0f);
+  EXPECT_TRUE(r.calls.empty());
+}
+
+TEST(ProgressTimerGolden, DrawsCroppedBars) {
+  // Left to right, each in a grey frame of its full size: filling from the bottom at 40 %, the
+  // juice level (midpoint (1, 0)) at 75 %, filling from the top at 60 %, and filling from the
+  // bottom at 50 % turned 30 degrees with its frame.
+  test::EngineHarness engine(
+      test::EngineHarness::Options{{160, 120}, {160, 120}, ResolutionPolicy::FixedHeight});
+  auto scene = Scene::create();
+  scene->addChild(LayerColor::create({30, 40, 70, 255}));
+  struct Bar {
+    Vec2 midpoint, rate;
+    float percentage, rotation;
+    Vec2 at;
+  } bars[] = {
+      {{0.5f, 0}, {0, 1}, 40, 0, {25, 60}},
+      {{1, 0}, {0, 1}, 75, 0, {60, 60}},
+      {{0.5f, 1}, {0, 1}, 60, 0, {95, 60}},
+      {{0.5f, 0}, {0, 1}, 50, 30, {135, 60}},
+  };
+  for (const Bar& b : bars) {
+    auto frame = LayerColor::create({90, 90, 90, 255}, 24, 84);
+    frame->setIgnoreAnchorPointForPosition(false);
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition(b.at);
+    frame->setRotation(b.rotation);
+    scene->addChild(frame);
+    auto bar = ProgressTimer::create(Sprite::createWithTexture(testing::barPicture(20, 80)));
+    bar->setMidpoint(b.midpoint);
+    bar->setBarChangeRate(b.rate);
+    bar->setPercentage(b.percentage);
+    bar->setPosition(b.at);
+    bar->setRotation(b.rotation);
+    scene->addChild(bar);
+  }
+  engine.run(scene);
+  EXPECT_TRUE(testing::matchesGolden(testing::renderRunningScene(160, 120), "cropped_bar"));
+}
+
+}  // namespace
+}  // namespace eng
