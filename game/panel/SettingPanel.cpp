@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
 #include "game/panel/PanelHost.h"
@@ -106,16 +107,9 @@ bool SettingPanel::init() {
 
   soundButton_->setTexture(isMusicOn ? "SettingItem3.png" : "SettingItem4.png");
 
-  auto& dispatcher = eng::Director::getInstance().getEventDispatcher();
-  auto touches = eng::EventListenerTouchOneByOne::create();
-  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return onTouchDown(touch); };
-  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { onTouchMoveOrUp(touch); };
-  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTouchMoveOrUp(touch); };
-  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-  auto keys = eng::EventListenerKeyboard::create();
-  keys->onKeyReleased = [](eng::KeyCode, eng::Event*) {};  // the back key does nothing in play
-  dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-  dispatcher.setEnabled(true);
+  // The back key does nothing in play.
+  ListenForTouches(this, &touchLocation_, [this](eng::Touch*) { return onTouchDown(); });
+  ListenForKeys(this);
   return true;
 }
 
@@ -131,8 +125,7 @@ bool SettingPanel::isBusy() const {
 
 bool SettingPanel::isFanOpen() const { return settingsButton_->getOpacity() == kFanOpen; }
 
-bool SettingPanel::onTouchDown(eng::Touch* touch) {
-  touchLocation_ = convertToNodeSpace(touch->getLocation());
+bool SettingPanel::onTouchDown() {
   if (isBusy()) return true;
   eng::Sprite* const order[] = {settingsButton_, homeButton_, soundButton_, nextButton_};
   for (eng::Sprite* button : order) {
@@ -142,10 +135,6 @@ bool SettingPanel::onTouchDown(eng::Touch* touch) {
     }
   }
   return true;
-}
-
-void SettingPanel::onTouchMoveOrUp(eng::Touch* touch) {
-  touchLocation_ = convertToNodeSpace(touch->getLocation());
 }
 
 void SettingPanel::press(eng::Sprite* button) {

@@ -51,8 +51,7 @@ class SettingPanel : public eng::Layer {
   bool isFanOpen() const;
 
  private:
-  bool onTouchDown(eng::Touch* touch);
-  void onTouchMoveOrUp(eng::Touch* touch);
+  bool onTouchDown();
   void press(eng::Sprite* button);
   // The point the settings column folds back to: x = LongdeviceScaleXDiff + DesignPoint(65, .).x.
   eng::Vec2 settingsPoint() const;

@@ -11,6 +11,7 @@
 #include "engine/input/Touch.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
+#include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/screens/SceneRoute.h"
 
@@ -117,24 +118,10 @@ bool LevelScreen::init() {
   starBurst_ = stars.get();
   addChild(stars, 20);
 
-  eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
-  auto touches = eng::EventListenerTouchOneByOne::create();
-  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-    return onTouchBegan(touch->getLocation());
-  };
-  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) {
-    touchLocation_ = convertToNodeSpace(touch->getLocation());
-  };
-  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
-    touchLocation_ = convertToNodeSpace(touch->getLocation());
-  };
-  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-  auto keys = eng::EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
+  ListenForTouches(this, &touchLocation_, [this](eng::Touch*) { return onTouchBegan(); });
+  ListenForKeys(this, [this](eng::KeyCode key) {
     if (key == eng::KeyCode::Back) onBackKey();
-  };
-  dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-  dispatcher.setEnabled(true);
+  });
   return true;
 }
 
@@ -145,8 +132,7 @@ void LevelScreen::onBackKey() {
   ReplaceSceneWith("MainScreen");
 }
 
-bool LevelScreen::onTouchBegan(eng::Vec2 location) {
-  touchLocation_ = convertToNodeSpace(location);
+bool LevelScreen::onTouchBegan() {
   if (background_->getNumberOfRunningActions() > 0) return true;
   const eng::Vec2 point = touchLocation_;
   const float fit = FitScale();

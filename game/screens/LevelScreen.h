@@ -27,7 +27,7 @@ class LevelScreen : public eng::Layer {
   static const char* ShapingSceneFor(int dish);
 
  private:
-  bool onTouchBegan(eng::Vec2 location);
+  bool onTouchBegan();
   void onBackKey();
   // Every dish sprite slides by `dx` design units after 0.3 s.
   void slideStrip(float dx);

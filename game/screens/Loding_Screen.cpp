@@ -12,6 +12,7 @@
 #include "engine/input/Touch.h"
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/screens/SceneRoute.h"
 
@@ -82,17 +83,8 @@ bool Loding_Screen::init() {
       {eng::DelayTime::create(kAdAfter), eng::CallFunc::create([this] { CallAd(); }),
        eng::DelayTime::create(kLeaveAfterAd), eng::CallFunc::create([this] { OpenLevels(); })}));
 
-  auto listener = eng::EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-    touchLocation_ = touch->getLocation();
-    return true;
-  };
-  listener->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { touchLocation_ = touch->getLocation(); };
-  listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { touchLocation_ = touch->getLocation(); };
-  eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
-  dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
-  // The panel switched input off before it came here.
-  dispatcher.setEnabled(true);
+  // Touches are accepted and do nothing; the panel switched input off before it came here.
+  ListenForTouches(this, &touchLocation_);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
+#include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
 #include "game/screens/SceneRoute.h"
@@ -182,24 +183,10 @@ bool MainScreen::init() {
   schedule([this](float) { RendamEffect(); }, 1.0f, "RendamEffect");
   scheduleOnce([this](float) { LoadBgMusic(); }, 0.5f, "LoadBgMusic");
 
-  eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
-  auto touches = eng::EventListenerTouchOneByOne::create();
-  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
-    return onTouchBegan(touch->getLocation());
-  };
-  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) {
-    touchLocation_ = convertToNodeSpace(touch->getLocation());
-  };
-  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
-    touchLocation_ = convertToNodeSpace(touch->getLocation());
-  };
-  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-  auto keys = eng::EventListenerKeyboard::create();
-  keys->onKeyReleased = [](eng::KeyCode key, eng::Event*) {
+  ListenForTouches(this, &touchLocation_, [this](eng::Touch*) { return onTouchBegan(); });
+  ListenForKeys(this, [](eng::KeyCode key) {
     if (key == eng::KeyCode::Back) NativeBridge::ExitGame();
-  };
-  dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
-  dispatcher.setEnabled(true);
+  });
   return true;
 }
 
@@ -225,8 +212,7 @@ void MainScreen::LoadBgMusic() {
   eng::AudioEngine::getInstance().playBackgroundMusic(kMusic, true);
 }
 
-bool MainScreen::onTouchBegan(eng::Vec2 location) {
-  touchLocation_ = convertToNodeSpace(location);
+bool MainScreen::onTouchBegan() {
   if (background_->getNumberOfRunningActions() > 0) return true;
   const eng::Vec2 point = touchLocation_;
   const float fit = FitScale();

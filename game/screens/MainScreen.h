@@ -38,7 +38,7 @@ class MainScreen : public eng::Layer {
   const std::string& screenshotPath() const { return screenshotPath_; }
 
  private:
-  bool onTouchBegan(eng::Vec2 location);
+  bool onTouchBegan();
   // The 0.2 s squeeze to 0.65 and back of a satellite button, then `then` (may be empty).
   void pressButton(eng::Sprite* button, std::function<void()> then);
   void toggleSound();

@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SceneInput.h"
 #include "game/panel/SettingPanel.h"
 
 // --- Building -------------------------------------------------------------------------------------
@@ -94,18 +95,11 @@ void Station::StartFirstCue(float seconds) {
 }
 
 void Station::ListenForTouches(Keys keys) {
-  auto& dispatcher = eng::Director::getInstance().getEventDispatcher();
-  auto touches = eng::EventListenerTouchOneByOne::create();
-  touches->onTouchBegan = [this](eng::Touch* touch, eng::Event*) { return TouchDown(touch); };
-  touches->onTouchMoved = [this](eng::Touch* touch, eng::Event*) { TouchMove(touch); };
-  touches->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { TouchUp(touch); };
-  dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
-  dispatcher.setEnabled(true);
-  if (keys == Keys::IgnoreBack) {
-    auto listener = eng::EventListenerKeyboard::create();
-    listener->onKeyReleased = [](eng::KeyCode, eng::Event*) {};
-    dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
-  }
+  // The touch point is stored only once the entry guard is over (ReadTouch).
+  ::ListenForTouches(
+      this, nullptr, [this](eng::Touch* touch) { return TouchDown(touch); },
+      [this](eng::Touch* touch) { TouchMove(touch); }, [this](eng::Touch* touch) { TouchUp(touch); });
+  if (keys == Keys::IgnoreBack) ::ListenForKeys(this);
 }
 
 // --- Touches --------------------------------------------------------------------------------------
