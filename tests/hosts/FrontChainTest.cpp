@@ -1,10 +1,7 @@
 // The front screens end to end in the headless player: FrontChain.script plays from the launch
 // through the main screen into the dough station, on through the loading interstitial to the
 // level select, and the run's trace must tell the timeline the screens promise.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -13,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/hosts/JsonLines.h"
+#include "tests/support/JsonLines.h"
+#include "tests/support/ProgramRun.h"
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -23,25 +20,9 @@ using tracetest::Object;
 
 const fs::path kScript = fs::path(__FILE__).parent_path() / "FrontChain.script";
 
-// Runs the probe player with `args`, no shell in between; its output goes to files in `dir`.
-int runPlayer(const fs::path& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), PLAYER_PROBE);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, (dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&files, 2, (dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Runs the probe player with `args`; its output goes to files in `dir`.
+int runPlayer(const fs::path& dir, const std::vector<std::string>& args) {
+  return test::RunProgram(PLAYER_PROBE, args, dir);
 }
 
 struct Event {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/hosts/JsonLines.h"
+#include "tests/support/JsonLines.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,11 +1,8 @@
 // The dough station played end to end by the headless player from a script, the way a child
 // plays it, and read back from the player's trace: the sounds in order, a praise after every
 // tool, the completion fanfare, and the next button leading on through the loading screen.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,7 +13,8 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/ProgramRun.h"
+
 
 namespace {
 namespace fs = std::filesystem;
@@ -74,24 +72,7 @@ class View1PlayerRun : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   int play(const std::vector<std::string>& options) {
-    std::vector<std::string> args = {PLAYER_EXECUTABLE};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, (dir_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, (dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return test::RunProgram(PLAYER_EXECUTABLE, options, dir_);
   }
 
   std::string stderrText() const {

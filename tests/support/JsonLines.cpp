@@ -1,4 +1,4 @@
-#include "tests/hosts/JsonLines.h"
+#include "tests/support/JsonLines.h"
 
 #include <cstdlib>
 
