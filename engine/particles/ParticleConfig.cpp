@@ -108,6 +108,9 @@ class Reader {
 };
 
 std::optional<BlendFactor> blendFactorFromGl(float value) {
+  // Every GL factor is a small whole number; anything else (huge, negative, NaN) is no factor,
+  // and must be refused before the conversion, which is undefined out of int's range.
+  if (!(value >= 0.0f && value <= 0xffff)) return std::nullopt;
   const int v = static_cast<int>(value);
   if (static_cast<float>(v) != value) return std::nullopt;
   switch (v) {
