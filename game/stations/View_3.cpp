@@ -1,0 +1,405 @@
+#include "game/stations/View_3.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/input/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/SceneRegistry.h"
+#include "game/panel/SettingPanel.h"
+
+// Opened by the panel's next button after the pasta is shaped, and by the player's --start View_3.
+REGISTER_GAME_SCENE(View_3, -1, View_3::createScene)
+
+namespace {
+// The station's steps; the drag modes of the tools are their step numbers (2 is a knob, never
+// dragged).
+enum Step {
+  kWater = 1,
+  kStoveOn = 2,
+  kPlate = 3,
+  kSpoon = 4,
+  kOil = 5,
+  kSalt = 6,
+  kPacket = 7,
+  kStoveOff = 8,
+  kDone = 9,
+};
+
+// A stove knob that has been pressed carries this tag and is not pressed again.
+constexpr int kUsedButtonTag = 11;
+constexpr int kPacketCount = 4;
+
+std::string Numbered(const char* pattern, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, n);
+  return name;
+}
+}  // namespace
+
+std::shared_ptr<eng::Scene> View_3::createScene() { return createStationScene<View_3>(); }
+
+View_3::~View_3() = default;
+
+bool View_3::init() {
+  if (!initStation(3)) return false;
+  BuildContent();
+  BuildSteps();
+  StartFirstCue();
+  ListenForTouches();
+  return true;
+}
+
+// The scene content, in building order (later nodes of equal z draw in front: the pan front over
+// the pan and all it holds).
+void View_3::BuildContent() {
+  const float fit = FitScale();
+  const float particle = ParticleScale();
+  const float stream = particle * 0.7f;
+  const std::string pasta = Numbered("PanPasta_%d.png", MachineInt);
+  // clang-format off
+  stove_            = AddSprite(this,           "Stove.png",                 Plain(539, 286),   fit,    0);
+  onButton_         = AddSprite(this,           "MachineOnBtn.png",          Button(616, 245),  fit,    2);
+  offButton_        = AddSprite(this,           "MachineOffBtn.png",         Button(656, 245),  fit,    2);
+  flames_[0]        = AddParticles(stove_,      "FirePartical.plist",        {85, 164},         particle);
+  flames_[1]        = AddParticles(stove_,      "FirePartical.plist",        {148, 158},        particle);
+  flames_[2]        = AddParticles(stove_,      "FirePartical.plist",        {217, 166},        particle);
+  pan_              = AddSprite(this,           "StovePan.png",              Lowered(467, 436), fit,    0);
+  waterLayer_       = AddSprite(pan_,           "PanWater.png",              {265, 64},         1,      0, kClear);
+  pastaInPan_       = AddSprite(pan_,           pasta,                       {265, 66},         fit,    0, kClear);
+  secondWaterLayer_ = AddSprite(pan_,           "PanWater.png",              {265, 64},         1,      0, kClear);
+  packetPasta_      = AddSprite(pan_,           "View_3_Paket_Item_1.png",   {265, 66},         fit,    0, kClear);
+  oilLayer_         = AddSprite(pan_,           "Pan_oil.png",               {265, 64},         1,      0, kClear);
+  bubbles_          = AddParticles(pan_,        "PanWater.plist",            {266, 72},         particle);
+  coldWaterPuffs_   = AddParticles(pan_,        "ColdWaterPartical.plist",   {266, 72},         particle);
+  steam_            = AddParticles(pan_,        "CloudPartical.plist",       {266, 72},         particle);
+  panFront_         = AddSprite(this,           "StovePanUp.png",            Lowered(467, 436), fit,    0);
+  oilBottle_        = AddSprite(this,           "View_1_OilBottel.png",      Plain(187, 325),   fit,    1);
+  oilStream_        = AddParticles(oilBottle_,  "OilPartical.plist",         {38, 151},         stream, 0, 130);
+  oilShadow_        = AddSprite(oilBottle_,     "View_1_OilBottelSedow.png", {56, 75},          fit,    -1);
+  jug_              = AddSprite(this,           "View_1_Jug.png",            Plain(804, 240),   fit,    2);
+  waterStream_      = AddParticles(jug_,        "WaterPartical.plist",       {2, 141},          stream, 0, 50);
+  jugShadow_        = AddSprite(jug_,           "View_1_JugSedow.png",       {56, 75},          fit,    -1);
+  saltBottle_       = AddSprite(this,           "View_1_SlotBottle.png",     Plain(300, 307),   fit,    2);
+  saltStream_       = AddParticles(saltBottle_, "SlatPartical.plist",        {29, 95},          stream, 0, 150);
+  saltShadow_       = AddSprite(saltBottle_,    "View_1_SlotBottleSedow.png", {33, 51},         fit,    -1);
+  spoon_            = AddSprite(this,           "StoveSpoon.png",            Plain(1030, 259),  fit,    2);
+  spoonShadow_      = AddSprite(spoon_,         "StoveSpoonSedow.png",       {77, 89},          fit,    -1);
+  AddDragHintHand(Plain(771, 250));
+  AddTapHintHand(Plain(771, 250));
+  AddDropMarker(Plain(530, 400), FitScaleTimes(1.2));
+  AddToolDoneSparkle(Plain(467, 436));
+  AddConfetti();
+  plate_            = AddSprite(this,           "View_2_Plate.png",          Plain(182, 183),   fit,    5);
+  pastaOnPlate_     = AddSprite(plate_,         pasta,                       {134, 71},         fit,    0);
+  packetBox_        = AddSprite(this,           "View_3BoxPenal.png",        Plain(904, 1500),  fit,    5);
+  // clang-format on
+  // The packets stand in a row 18 apart, whatever their widths.
+  float x = 84;
+  for (int k = 1; k <= kPacketCount; ++k) {
+    packets_[k - 1] = AddSprite(packetBox_, Numbered("View_3_Paket_%d.png", k), {x, 55}, fit, 5);
+    x += packets_[k - 1]->getContentSize().width + 18;
+  }
+  heldPacket_ = AddSprite(this, "View_3_Paket_Use_1.png", kOffStagePoint, fit, 5);
+}
+
+// One row a step, in the order touches test them. Drag hints end over the pan; the knobs have no
+// item in the table (TouchDown presses them) but keep their tap-hint positions here.
+void View_3::BuildSteps() {
+  std::vector<StationStep> rows = {
+      // clang-format off
+      // step     item         shadow        pick-up    drag-hint start    pour position      tap-hint position
+      {kWater,    jug_,        jugShadow_,   kTapSound, plain(813, 196),   lowered(656, 525), plain(663, 497)},
+      {kStoveOn,  nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         halfRaised(633, 220)},
+      {kPlate,    plate_,      nullptr,      kTapSound, plain(198, 153),   lowered(662, 521), kOffStage},
+      {kSpoon,    spoon_,      spoonShadow_, kTapSound, plain(1038, 202),  lowered(582, 485), kOffStage},
+      {kOil,      oilBottle_,  oilShadow_,   kTapSound, plain(205, 269),   lowered(625, 562), plain(632, 511)},
+      {kSalt,     saltBottle_, saltShadow_,  nullptr,   plain(311, 260),   lowered(600, 530), kOffStage},
+      {kStoveOff, nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         halfRaised(672, 218)},
+      // clang-format on
+  };
+  // Four rows share step 7, one a packet; the finger carries the opened packet, not the box's.
+  for (eng::Sprite* packet : packets_) {
+    StationStep row{kPacket, packet, nullptr, nullptr, plain(803, 482), lowered(644, 528), kOffStage};
+    row.carried = heldPacket_;
+    rows.push_back(row);
+  }
+  SetSteps(std::move(rows), plain(548, 386));
+
+  // clang-format off
+  // Tap pours:  angle  stream        pour sound        content layer
+  Step(kWater)->pour = {-50,   waterStream_, "WaterSound.mp3", waterLayer_};
+  Step(kOil)->pour   = {-130,  oilStream_,   "MilkSound.mp3",  oilLayer_};
+  // clang-format on
+  // After the water the stove is lit by a tap on its knob, so the tap hint follows, not a drag.
+  Step(kWater)->pour.then = [this] {
+    busy_ = false;
+    step_ = kStoveOn;
+    HandHintTap();
+  };
+
+  // The plate, the spoon, the salt and the packet work by themselves once they are on the pan.
+  Step(kPlate)->work = [this](eng::Vec2 dropAt) { TipThePlate(dropAt); };
+  Step(kSpoon)->work = [this](eng::Vec2 dropAt) { Stirring(dropAt); };
+  Step(kSalt)->work = [this](eng::Vec2 dropAt) { SaltShake(dropAt); };
+  for (int k = 1; k <= kPacketCount; ++k) {
+    PacketRow(k).work = [this](eng::Vec2 dropAt) { PacketPour(dropAt); };
+  }
+
+  // The plate rests at z 5 but comes back from a failed drag at z 2, under the packet box.
+  Step(kPlate)->restZ = 2;
+}
+
+StationStep& View_3::PacketRow(int k) {
+  for (StationStep& row : steps_) {
+    if (row.step == kPacket && row.item == packets_[k - 1]) return row;
+  }
+  return steps_.back();  // not reached: every packet has its row
+}
+
+// --- Cues -------------------------------------------------------------------------------------------
+
+void View_3::ItemAtion() {
+  switch (step_) {
+    case kPacket:
+      SlideThePacketBoxIn();
+      return;
+    case kDone:
+      PlaySound("ViewComplateSound.mp3");
+      panel_->EnableNextButton();
+      confetti_->restart();
+      return;
+    default:
+      if (step_ < kDone) Station::ItemAtion();  // the knob steps have no item to wobble
+      return;
+  }
+}
+
+void View_3::SlideThePacketBoxIn() {
+  packetBox_->runAction(eng::Sequence::create({
+      eng::CallFunc::create([] { PlaySound("pop up Window open.mp3"); }),
+      eng::EaseElasticIn::create(eng::MoveTo::create(0.5f, Lowered(904, 524)), 0.3f),
+      eng::CallFunc::create([this] { RestartDragHint(); }),
+  }));
+}
+
+// --- Touches ------------------------------------------------------------------------------------------
+
+bool View_3::TouchDown(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return true;
+  if (busy_) return true;
+  // The packets sit in the box, so they are hit-tested in the box's own coordinates.
+  if (step_ == kPacket) {
+    PickPacket();
+    return true;
+  }
+  if (StationStep* row = StepItemUnderTouch()) {
+    TouchStepItem(*row);
+    return true;
+  }
+  if (step_ == kStoveOn && onButton_->getTag() != kUsedButtonTag &&
+      onButton_->getBoundingBox().containsPoint(touchPoint_)) {
+    PressStoveButton(onButton_, true);
+  } else if (step_ == kStoveOff && offButton_->getTag() != kUsedButtonTag &&
+             offButton_->getBoundingBox().containsPoint(touchPoint_)) {
+    PressStoveButton(offButton_, false);
+  }
+  return true;
+}
+
+void View_3::TouchMove(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return;
+  if (dragMode_ == kPacket) {
+    DragPacket();
+  } else {
+    DragWithShadow();
+  }
+}
+
+void View_3::TouchUp(eng::Touch* touch) {
+  if (!ReadTouch(touch)) return;
+  if (dragMode_ == kPacket) {
+    ReturnToStart(PacketRow(chosenPacket_));
+  } else if (StationStep* row = DraggedStep()) {
+    ReturnToStart(*row);
+  }
+  dragMode_ = 0;
+}
+
+bool View_3::PickPacket() {
+  const eng::Vec2 inBox = packetBox_->convertToNodeSpace(convertToWorldSpace(touchPoint_));
+  int k = 0;
+  for (int i = 1; i <= kPacketCount && k == 0; ++i) {
+    if (packets_[i - 1]->getBoundingBox().containsPoint(inBox)) k = i;
+  }
+  if (k == 0) return false;
+
+  busy_ = true;
+  startPosition_ = touchPoint_;
+  dragHint_->stopAllActions();
+  dragHint_->setVisible(false);
+  chosenPacket_ = k;
+  dragMode_ = kPacket;
+  // A packet chosen again after a failed drag replaces the stream of the one before.
+  if (packetStream_ != nullptr) {
+    packetStream_->removeFromParent(true);
+    packetStream_ = nullptr;
+  }
+  packetPasta_->setTexture(Numbered("View_3_Paket_Item_%d.png", k));
+  heldPacket_->setTexture(Numbered("View_3_Paket_Use_%d.png", k));
+  packetStream_ =
+      AddParticles(heldPacket_, Numbered("PaketPartical_%d.plist", k), {10, 113}, ParticleScale(), 20, -290);
+  return true;
+}
+
+void View_3::DragPacket() {
+  StationStep& row = PacketRow(chosenPacket_);
+  if (touchPoint_.y < row.floorY) touchPoint_.y = row.floorY;
+  heldPacket_->setLocalZOrder(10);
+  heldPacket_->setPosition(touchPoint_);
+  dragHint_->stopAllActions();
+  dragHint_->setVisible(false);
+  row.item->setVisible(false);
+  if (ProbeMeetsDropMarker()) Drop(row);
+}
+
+// --- The stove ----------------------------------------------------------------------------------------
+
+void View_3::PressStoveButton(eng::Sprite* button, bool lighting) {
+  busy_ = true;
+  PlaySound("Btnon.mp3");
+  button->runAction(eng::Sequence::create(
+      {eng::ScaleTo::create(0.2f, FitScaleTimes(0.9)), eng::ScaleTo::create(0.2f, FitScale())}));
+  tapHint_->stopAllActions();
+  tapHint_->setVisible(false);
+  button->setTag(kUsedButtonTag);
+  for (eng::ParticleSystem* flame : flames_) {
+    if (lighting) {
+      flame->restart();
+    } else {
+      flame->stop();
+    }
+  }
+  // The water comes to the boil a moment after the flames catch; switched off, it keeps bubbling.
+  std::function<void()> then;
+  if (lighting) {
+    then = [this] {
+      bubbles_->restart();
+      coldWaterPuffs_->restart();
+      steam_->restart();
+      StepAdvance();
+    };
+  } else {
+    then = [this] {
+      step_ = kDone;
+      ItemAtion();
+      busy_ = false;
+    };
+  }
+  runAction(eng::Sequence::create({eng::DelayTime::create(1.5f), eng::CallFunc::create(std::move(then))}));
+}
+
+// --- The tools that work by themselves ----------------------------------------------------------------
+
+void View_3::TipThePlate(eng::Vec2 dropAt) {
+  plate_->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.5f),
+      eng::RotateTo::create(0.3f, -45),
+      eng::CallFunc::create([this] {
+        PlaySound("VagSound.mp3");
+        pastaInPan_->runAction(eng::FadeTo::create(0.3f, 255));
+        pastaOnPlate_->runAction(eng::FadeTo::create(0.3f, 0));
+      }),
+      eng::DelayTime::create(0.5f),
+      eng::RotateTo::create(0.0f, 0),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      ExitLeft(0.5f, dropAt.y),
+      eng::CallFunc::create([this] { StepAdvance(); }),
+  }));
+}
+
+void View_3::Stirring(eng::Vec2 dropAt) {
+  spoon_->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.5f),
+      eng::CallFunc::create([this] {
+        PlaySound("SliceGlanderSound.mp3", true);
+        secondWaterLayer_->runAction(
+            eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(4.1f, 255)}));
+      }),
+      eng::Repeat::create(eng::Sequence::create({
+                              eng::MoveTo::create(0.3f, Lowered(520, 473)),
+                              eng::MoveTo::create(0.3f, Lowered(558, 448)),
+                              eng::MoveTo::create(0.3f, Lowered(650, 464)),
+                              eng::MoveTo::create(0.3f, Lowered(578, 470)),
+                              eng::MoveTo::create(0.3f, Lowered(524, 458)),
+                          }),
+                          3),
+      eng::CallFunc::create([] { StopAllSounds(); }),  // ends the looping stir
+      eng::Place::create({dropAt.x, dropAt.y + 150}),
+      eng::DelayTime::create(0.5f),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      // The spoon is long: it goes further left than the other tools to leave the screen, sinking
+      // by 150 on the way.
+      eng::MoveTo::create(0.5f, {DesignPoint(-500, 0).x, dropAt.y}),
+      eng::CallFunc::create([this] { StepAdvance(); }),
+  }));
+}
+
+void View_3::SaltShake(eng::Vec2 dropAt) {
+  saltBottle_->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.3f),
+      eng::RotateTo::create(0.2f, -150),
+      eng::CallFunc::create([this] {
+        saltStream_->restart();
+        PlaySound("SaltSound 2.mp3");
+      }),
+      eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
+                                                 eng::MoveTo::create(0.3f, Lowered(600, 530))}),
+                          3),
+      eng::CallFunc::create([this] {
+        saltStream_->stop();
+        StopAllSounds();
+      }),
+      eng::DelayTime::create(0.5f),
+      eng::RotateTo::create(0.0f, 0),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      ExitLeft(0.5f, dropAt.y),
+      // The box of packets brings its own drag hint once it is in.
+      eng::CallFunc::create([this] {
+        busy_ = false;
+        step_ = kPacket;
+        ItemAtion();
+      }),
+  }));
+}
+
+void View_3::PacketPour(eng::Vec2 dropAt) {
+  heldPacket_->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.3f),
+      eng::RotateTo::create(0.2f, -70),
+      eng::CallFunc::create([this] {
+        packetStream_->restart();
+        PlaySound("PaketSound.mp3");
+      }),
+      eng::CallFunc::create([this] { packetPasta_->runAction(eng::FadeTo::create(3.0f, 255)); }),
+      eng::DelayTime::create(3.5f),
+      eng::CallFunc::create([this] {
+        packetStream_->stop();
+        StopAllSounds();
+      }),
+      eng::DelayTime::create(0.5f),
+      eng::RotateTo::create(0.0f, 0),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      ExitLeft(0.5f, dropAt.y),
+      // The stove is switched off by a tap on its knob.
+      eng::CallFunc::create([this] {
+        busy_ = false;
+        step_ = kStoveOff;
+        HandHintTap();
+      }),
+  }));
+}
