@@ -68,7 +68,7 @@ struct View_2::Dish {
   enum class Output { Pieces, Strand };
   int dish = 0;
   Output output = Output::Pieces;
-  int platePictures = 0;  // "PastaShape-Dish_<dish>_<k>.png", k from 1
+  int platePictures = 0;  // plate pictures PastaShape-Dish_<dish>_<k>.png, k from 1
   int plateZ = 0;
   Place plate[5] = {};
   // Piece dishes: the two points of the mouth a piece leaves from, at random.
