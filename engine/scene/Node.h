@@ -37,8 +37,10 @@ class Node : public std::enable_shared_from_this<Node> {
   // Adds `child` in front of siblings of the same z (ties are drawn and hit in arrival order).
   // A child that already has a parent, null, or an ancestor of this node is refused with an
   // error line and nothing changes.
-  void addChild(const std::shared_ptr<Node>& child, int localZOrder = 0, int tag = kInvalidTag);
-  void addChild(const std::shared_ptr<Node>& child, int localZOrder, const std::string& name);
+  // Virtual, so that a node holding its children elsewhere (a scroll view's container) gets them
+  // however it is reached.
+  virtual void addChild(const std::shared_ptr<Node>& child, int localZOrder = 0, int tag = kInvalidTag);
+  virtual void addChild(const std::shared_ptr<Node>& child, int localZOrder, const std::string& name);
   // With cleanup the child's actions, scheduled calls and listeners stop (for its whole subtree).
   // The child itself is released at the end of the frame's current call-back at the earliest, so
   // a node may remove itself from inside its own action call-back, touch handler or schedule.

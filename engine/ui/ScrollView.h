@@ -45,8 +45,8 @@ class ScrollView : public Node {
 
   // The node that holds the content; children added to the scroll view go there too.
   Node* getContainer() const { return container_.get(); }
-  void addChild(const std::shared_ptr<Node>& child, int localZOrder = 0, int tag = kInvalidTag);
-  void addChild(const std::shared_ptr<Node>& child, int localZOrder, const std::string& name);
+  void addChild(const std::shared_ptr<Node>& child, int localZOrder = 0, int tag = kInvalidTag) override;
+  void addChild(const std::shared_ptr<Node>& child, int localZOrder, const std::string& name) override;
 
   // Moves the content to `offset`, clamped to the legal range. Stops a running scroll.
   // Animated, it slides there in kAnimatedScrollSeconds.

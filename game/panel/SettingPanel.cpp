@@ -237,6 +237,8 @@ void SettingPanel::leaveThroughNext() {
 
 void SettingPanel::EnableNextButton() {
   const float scale = ParticleScale();
+  // Enabled again (a drink station whose choice changed) it pulses once, not twice over.
+  nextButton_->stopAllActions();
   nextButton_->setScale(scale);
   nextButton_->runAction(eng::RepeatForever::create(pulse(scale)));
 }

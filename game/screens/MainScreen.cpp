@@ -284,7 +284,8 @@ void MainScreen::PhotoShoot() {
   capture->end();
 
   const float adScale = NativeBridge::GetUserDefaultFloat("AdScale");
-  if (adScale < 1.0f && scene != nullptr) scene->runAction(eng::ScaleTo::create(0.0f, 1.0f, adScale));
+  // An absent key reads 0: that is no banner, not a scene squeezed flat.
+  if (adScale > 0.0f && adScale < 1.0f && scene != nullptr) scene->runAction(eng::ScaleTo::create(0.0f, 1.0f, adScale));
 
   capture->saveToFile(kScreenshotFile);
   screenshotPath_ = eng::FileUtils::getInstance().getWritablePath() + "/" + kScreenshotFile;

@@ -62,8 +62,8 @@ eng::ParticleSystem* Station::AddParticles(eng::Node* parent, const std::string&
   return particles.get();
 }
 
-void Station::AddDragHintHand(eng::Vec2 at) {
-  dragHint_ = AddSprite(this, "head_move.png", at, FitScale(), 12, kHidden);
+void Station::AddDragHintHand(eng::Vec2 at, int z) {
+  dragHint_ = AddSprite(this, "head_move.png", at, FitScale(), z, kHidden);
 }
 
 void Station::AddTapHintHand(eng::Vec2 at) {
@@ -126,15 +126,19 @@ void Station::TouchMove(eng::Touch* touch) {
 }
 
 void Station::TouchUp(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  if (StationStep* row = DraggedStep()) ReturnToStart(*row);
+  // Every touch up ends the drag, also one that comes during the entry guard.
+  if (ReadTouch(touch)) {
+    if (StationStep* row = DraggedStep()) ReturnToStart(*row);
+  }
   dragMode_ = 0;
 }
 
 StationStep* Station::StepItemUnderTouch() {
   if (busy_) return nullptr;
   for (StationStep& row : steps_) {
-    if (row.item != nullptr && row.step == step_ && row.item->getBoundingBox().containsPoint(touchPoint_)) {
+    // A hidden item (a tool parked behind the one the finger carries) cannot be picked.
+    if (row.item != nullptr && row.step == step_ && row.item->isVisible() &&
+        row.item->getBoundingBox().containsPoint(touchPoint_)) {
       return &row;
     }
   }
@@ -207,7 +211,7 @@ StationStep* Station::Step(int step) {
 StationStep* Station::DraggedStep() {
   if (dragMode_ == 0) return nullptr;
   for (StationStep& row : steps_) {
-    if (row.mode() == dragMode_) return &row;
+    if (row.item != nullptr && row.mode() == dragMode_) return &row;  // hint-only rows carry nothing
   }
   return nullptr;
 }
@@ -215,6 +219,7 @@ StationStep* Station::DraggedStep() {
 // --- Cues and hints -------------------------------------------------------------------------------
 
 void Station::ItemAtion() {
+  if (steps_.empty()) return;  // stations without a step table complete on their own
   int lastStep = 0;
   for (const StationStep& row : steps_) lastStep = row.step > lastStep ? row.step : lastStep;
   if (step_ > lastStep) {

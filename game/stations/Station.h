@@ -82,7 +82,7 @@ class Station : public eng::Layer, public PanelHost {
                                     int z = 0, float rotation = 0.0f);
   // The guide nodes every tool station has (hands, drop marker, sparkle, confetti), at the
   // station's places, in the usual building order.
-  void AddDragHintHand(eng::Vec2 at);
+  void AddDragHintHand(eng::Vec2 at, int z = 12);
   void AddTapHintHand(eng::Vec2 at);
   void AddDropMarker(eng::Vec2 at, float scale);
   void AddToolDoneSparkle(eng::Vec2 at);
