@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
@@ -33,12 +34,6 @@ constexpr const char* kDishSound = "particle 1.mp3";
 constexpr float kPanelY = 480.0f;
 constexpr float kTitleY = 490.0f;
 constexpr float kPictureY = 230.0f;
-
-std::string numbered(const char* pattern, int n) {
-  char name[48];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 eng::Sprite* addSprite(eng::Node& parent, const std::string& file, eng::Vec2 position, float scale,
                        int z = 0) {
@@ -77,8 +72,8 @@ bool LevelScreen::init() {
   for (int i = 1; i <= kDishCount; ++i) {
     const float x = firstPageX + kPageWidth * static_cast<float>(i - 1);
     titlePanels_[i] = addSprite(*this, "Pasta_Title_Penal.png", {x, designY(kPanelY)}, 0.0f);
-    titles_[i] = addSprite(*this, numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
-    pictures_[i] = addSprite(*this, numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
+    titles_[i] = addSprite(*this, Numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
+    pictures_[i] = addSprite(*this, Numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
     lockBadges_[i] = addSprite(*this, "LockSprite.png", {x, designY(kPictureY)}, fit);
     for (eng::Sprite* sprite : {titlePanels_[i], titles_[i], pictures_[i], lockBadges_[i]}) {
       sprite->runAction(eng::Sequence::create(
@@ -91,7 +86,7 @@ bool LevelScreen::init() {
   const int unlocked = NativeBridge::GetUserDefaultInt("LevelComplate");
   for (int i = 1; i <= kDishCount && i <= unlocked; ++i) {
     lockBadges_[i]->setVisible(false);
-    pictures_[i]->setTexture(numbered("Level_Pasta_%d.png", i));
+    pictures_[i]->setTexture(Numbered("Level_Pasta_%d.png", i));
   }
 
   if (isiPhoneX) {

@@ -11,6 +11,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "game/ads/AdNetwork.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
@@ -56,11 +57,7 @@ bool Loding_Screen::init() {
   addChild(progress);
 
   std::vector<std::string> frames;
-  for (int i = 1; i <= kBarFrames; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Loading_%d.png", i);
-    frames.emplace_back(name);
-  }
+  for (int i = 1; i <= kBarFrames; ++i) frames.push_back(Numbered("Loading_%d.png", i));
   auto animation = eng::Animation::create(std::move(frames), kSecondsPerFrame);
 
   float pulseLow = fit * 0.9f;

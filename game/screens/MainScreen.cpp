@@ -14,6 +14,7 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/texture/TextureCache.h"
+#include "game/app/AssetName.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
@@ -95,10 +96,9 @@ bool MainScreen::init() {
   hand_ = addSprite(*this, "Eat_Charcter_Hand.png", DesignPoint(845 + kOffStage, 295), fit);
 
   for (int i = 1; i <= kDishCount; ++i) {
-    char file[32];
-    std::snprintf(file, sizeof file, "MainScreenItem_%d.png", i);
+    const std::string file = Numbered("MainScreenItem_%d.png", i);
     dishPlaces_[i] = at(kDishPlaces[i]);
-    dishes_[i] = addSprite(*this, file, dishPlaces_[i], fit);
+    dishes_[i] = addSprite(*this, file.c_str(), dishPlaces_[i], fit);
     if (i <= kSteamingDishes) {
       auto steam = eng::ParticleSystem::create("CloudPartical.plist");
       steam->setPosition(174, 132);
@@ -285,7 +285,8 @@ void MainScreen::PhotoShoot() {
 
   const float adScale = NativeBridge::GetUserDefaultFloat("AdScale");
   // An absent key reads 0: that is no banner, not a scene squeezed flat.
-  if (adScale > 0.0f && adScale < 1.0f && scene != nullptr) scene->runAction(eng::ScaleTo::create(0.0f, 1.0f, adScale));
+  if (adScale > 0.0f && adScale < 1.0f && scene != nullptr)
+    scene->runAction(eng::ScaleTo::create(0.0f, 1.0f, adScale));
 
   capture->saveToFile(kScreenshotFile);
   screenshotPath_ = eng::FileUtils::getInstance().getWritablePath() + "/" + kScreenshotFile;

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
@@ -50,17 +51,6 @@ struct Place {
   float y = 0;
   eng::Vec2 point() const { return word(x, y); }
 };
-
-std::string Format(const char* pattern, int a) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a);
-  return name;
-}
-std::string Format(const char* pattern, int a, int b) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, a, b);
-  return name;
-}
 
 }  // namespace
 
@@ -156,7 +146,7 @@ void View_2::BuildContent() {
   const float fit = FitScale();
   const Dish& d = *dishRow_;
   // clang-format off
-  machine_    = AddSprite(this,        Format("MachineShape_%d.png", dish_), Plain(554, 408),         fit, 2);
+  machine_    = AddSprite(this,        Numbered("MachineShape_%d.png", dish_), Plain(554, 408),         fit, 2);
   onButton_   = AddSprite(this,        "MachineOnBtn.png",                   OnPlace(425, 503),       fit, 2);
   offButton_  = AddSprite(this,        "MachineOffBtn.png",                  OffPlace(670, 503),      fit, 2);
   oilBottle_  = AddSprite(this,        "View_1_OilBottel.png",               Plain(275, 322),         fit, 1);
@@ -168,12 +158,12 @@ void View_2::BuildContent() {
   // clang-format on
   oilBottle_->setFlippedX(true);  // its spout faces the machine
   for (int k = 0; k < d.platePictures; ++k) {
-    platePieces_[k] = AddSprite(this, Format("PastaShape-Dish_%d_%d.png", dish_, k + 1), d.plate[k].point(),
+    platePieces_[k] = AddSprite(this, Numbered("PastaShape-Dish_%d_%d.png", dish_, k + 1), d.plate[k].point(),
                                 fit, d.plateZ, kHidden);
   }
   if (d.output == Dish::Output::Strand) {
     // Hangs from the mouth and grows downwards; at vertical scale 0 nothing of it shows yet.
-    strand_ = AddSprite(this, Format("PastaShape_%d.png", dish_), d.strandAt.point(), fit, 10);
+    strand_ = AddSprite(this, Numbered("PastaShape_%d.png", dish_), d.strandAt.point(), fit, 10);
     strand_->setAnchorPoint({0.5f, 1.0f});
     strand_->setScaleY(0.0f);
   }
@@ -307,7 +297,7 @@ void View_2::FallingPiece() {
   ++pieceCounter_;
   eng::Random& dice = eng::Random::shared();
   const Place& mouth = dishRow_->mouth[dice.randomInt(0, 1)];
-  eng::Sprite* piece = AddSprite(this, Format("PastaShape_%d.png", dish_), mouth.point(), FitScale(), 10);
+  eng::Sprite* piece = AddSprite(this, Numbered("PastaShape_%d.png", dish_), mouth.point(), FitScale(), 10);
   const float angle = static_cast<float>(dice.randomInt(-100, 100));
   piece->runAction(eng::Sequence::create({
       eng::Spawn::create(

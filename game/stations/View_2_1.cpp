@@ -9,6 +9,7 @@
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
@@ -52,11 +53,7 @@ constexpr float kRubbingSoundEvery = 1.88f;
 constexpr float kFingerFloor = 120.0f;
 
 // The dish's own picture of a numbered family ("View_2_ShapeSlace_%d.png").
-std::string DishPicture(const char* pattern) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, MachineInt);
-  return name;
-}
+std::string DishPicture(const char* pattern) { return Numbered(pattern, MachineInt); }
 
 eng::Vec2 TapHintBelow(const Spot& cut) { return Plain(cut.x, cut.y - kTapHintBelow); }
 

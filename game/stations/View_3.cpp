@@ -8,6 +8,7 @@
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
@@ -34,11 +35,6 @@ enum Step {
 constexpr int kUsedButtonTag = 11;
 constexpr int kPacketCount = 4;
 
-std::string Numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 }  // namespace
 
 std::shared_ptr<eng::Scene> View_3::createScene() { return createStationScene<View_3>(); }

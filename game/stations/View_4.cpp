@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
@@ -57,12 +58,6 @@ float FitY() { return screenSize.height / (screenSize.width < screenSize.height 
 // Parked nodes wait this far (unscaled) off one side of the table until the stove is set.
 constexpr float kParkedLeft = -1000.0f;
 constexpr float kParkedRight = 1000.0f;
-
-std::string Numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 // The cap and the onion squash under the finger: narrower, lower, back.
 std::shared_ptr<eng::FiniteTimeAction> Squash() {

@@ -7,6 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 
@@ -32,11 +33,6 @@ constexpr Spot kVegetablePanelOut = plain(292, 1200);
 constexpr Spot kBottlePanelIn = plain(894, 551);
 constexpr Spot kBottlePanelOut = plain(894, 1200);
 
-std::string Numbered(const char* pattern, int k) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, k);
-  return name;
-}
 }  // namespace
 
 std::shared_ptr<eng::Scene> View_5::createScene() { return createStationScene<View_5>(); }

@@ -12,6 +12,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
@@ -57,12 +58,6 @@ constexpr float kFloorY = 120.0f;
 
 constexpr const char* kPanelOpenSound = "pop up Window open.mp3";
 constexpr const char* kPanelCloseSound = "pop up Window close.mp3";
-
-std::string Numbered(const char* pattern, int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 // Inside the popup, design points are scaled by FitScale's axis factors instead of DesignPoint,
 // since the popup layer itself is moved onto the visible area.

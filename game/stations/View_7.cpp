@@ -20,6 +20,7 @@
 #include "engine/texture/TextureCache.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/ScrollView.h"
+#include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneRegistry.h"
@@ -39,12 +40,6 @@ constexpr float kSipSeconds = 0.05f;  // one UpdateJuce tick while the finger ho
 constexpr const char* kSipKey = "UpdateJuce";
 constexpr const char* kLevelKey = "LevelComplate";
 constexpr const char* kPopupOpenSound = "pop up Window open.mp3";
-
-std::string Numbered(const char* pattern, int n) {
-  char name[96];
-  std::snprintf(name, sizeof name, pattern, n);
-  return name;
-}
 
 // A choice made at the plating station, or "" when nothing was chosen there: the choices start
 // at 1 and the pack has no picture 0, so an unchosen topping is simply not on the plate.
