@@ -12,7 +12,7 @@
 
 #include "tests/support/JsonLines.h"
 #include "tests/support/ProgramRun.h"
-
+#include "tests/support/TraceReader.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,34 +25,9 @@ int runPlayer(const fs::path& dir, const std::vector<std::string>& args) {
   return test::RunProgram(PLAYER_PROBE, args, dir);
 }
 
-struct Event {
-  double t;
-  Object fields;
-  std::string text(const char* key) const {
-    auto it = fields.find(key);
-    return it == fields.end() ? std::string() : it->second.text;
-  }
-};
-
-std::vector<Event> readTrace(const fs::path& path) {
-  std::vector<Event> events;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    auto parsed = tracetest::ParseObject(line);
-    EXPECT_TRUE(parsed) << path << ": not one JSON object: " << line;
-    if (parsed) events.push_back({parsed->at("t").number, std::move(*parsed)});
-  }
-  return events;
-}
-
-std::vector<Event> eventsOf(const std::vector<Event>& events, const std::string& ev) {
-  std::vector<Event> out;
-  for (const auto& e : events) {
-    if (e.text("ev") == ev) out.push_back(e);
-  }
-  return out;
-}
+using tracetest::Event;
+using tracetest::EventsOf;
+using tracetest::ReadTrace;
 
 class FrontChain : public testing::Test {
  protected:
@@ -74,12 +49,12 @@ TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoa
                        (dir_ / "shots").string(), "--script", kScript.string(), "--trace", trace.string()}),
       0)
       << "see " << dir_ / "stderr.txt";
-  const std::vector<Event> events = readTrace(trace);
+  const std::vector<Event> events = ReadTrace(trace);
 
   // The scenes, in order, and when each took over.
   std::vector<std::string> names;
   std::vector<double> times;
-  for (const Event& e : eventsOf(events, "scene")) {
+  for (const Event& e : EventsOf(events, "scene")) {
     names.push_back(e.text("name"));
     times.push_back(e.t);
   }
@@ -91,13 +66,13 @@ TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoa
   EXPECT_NEAR(times[4] - times[3], 5.5, 1e-4) << "the loading screen leaves 5.5 s after it starts";
 
   // The splash's ads: the host's loading at 0.1 s, the banner at 5.1 s.
-  const auto host = eventsOf(events, "host");
+  const auto host = EventsOf(events, "host");
   ASSERT_FALSE(host.empty());
   EXPECT_EQ(host[0].text("method"), "allLoadAd");
   EXPECT_NEAR(host[0].t, 0.1, 1e-4);
   bool bannerShown = false;
   bool interstitialAsked = false;
-  for (const Event& e : eventsOf(events, "ad")) {
+  for (const Event& e : EventsOf(events, "ad")) {
     if (e.text("action") == "show" && e.text("placement") == "home") {
       bannerShown = true;
       EXPECT_NEAR(e.t, 5.1, 1e-4);
@@ -111,18 +86,18 @@ TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoa
   EXPECT_TRUE(interstitialAsked);
 
   // The music starts half a second into the first main screen, once.
-  const auto music = eventsOf(events, "music");
+  const auto music = EventsOf(events, "music");
   ASSERT_EQ(music.size(), 1u);
   EXPECT_EQ(music[0].text("file"), "Cooking_BG.mp3");
   EXPECT_NEAR(music[0].t, 6.6, 1e-4);
 
   // Play: its sound, and input off until the dough station is built.
   bool playSound = false;
-  for (const Event& e : eventsOf(events, "sound")) {
+  for (const Event& e : EventsOf(events, "sound")) {
     if (e.text("file") == "particle 1.mp3" && std::fabs(e.t - 9.0) < 0.05) playSound = true;
   }
   EXPECT_TRUE(playSound) << "the play button's sound at 9 s";
-  const auto input = eventsOf(events, "input");
+  const auto input = EventsOf(events, "input");
   ASSERT_GE(input.size(), 2u);
   EXPECT_FALSE(input[0].fields.at("on").boolean);
   EXPECT_NEAR(input[0].t, 9.0, 0.05);
@@ -130,14 +105,14 @@ TEST_F(FrontChain, TheLaunchReachesTheLevelSelectThroughTheDoughStationAndTheLoa
   EXPECT_NEAR(input[1].t, 9.9, 1e-4);
 
   // Silent under the interstitial, which a headless run closes after 2 s; then the music is back.
-  const auto volumes = eventsOf(events, "volume");
+  const auto volumes = EventsOf(events, "volume");
   ASSERT_FALSE(volumes.empty());
   EXPECT_NEAR(volumes.back().fields.at("music").number, 0.4, 1e-6);
   EXPECT_NEAR(volumes.back().fields.at("effects").number, 1.0, 1e-6);
   EXPECT_NEAR(volumes.back().t - times[3], 3.5, 1e-4) << "the interstitial shows from 1.5 s to 3.5 s";
 
   // Nothing went wrong on the way.
-  for (const Event& e : eventsOf(events, "log")) {
+  for (const Event& e : EventsOf(events, "log")) {
     EXPECT_NE(e.text("level"), "error") << e.text("tag") << ": " << e.text("text");
   }
 }
