@@ -274,33 +274,49 @@ void Station::RunTapPour(StationStep& row) {
   eng::Sprite* item = row.item;
   const eng::Vec2 at = item->getPosition();
   const TapPour pour = row.pour;
-  item->runAction(eng::Sequence::create({
-      eng::RotateTo::create(0.3f, pour.angle),
-      eng::CallFunc::create([pour] {
-        if (pour.stream != nullptr) pour.stream->restart();
-        if (pour.sound != nullptr) PlaySound(pour.sound);
-        if (pour.content != nullptr) {
-          pour.content->runAction(
-              eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(1.7f, 255)}));
-        }
-      }),
-      eng::MoveTo::create(2.0f, {at.x, at.y + 30.0f}),
-      eng::CallFunc::create([pour] {
-        if (pour.stream != nullptr) pour.stream->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.2f, 0.0f),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, at.y),
-      eng::CallFunc::create([this, then = pour.then] {
-        if (then) {
-          then();
-        } else {
-          StepAdvance();
-        }
-      }),
+  ToolSequence tool{.angle = pour.angle,
+                    .tiltSeconds = 0.3f,
+                    .stream = pour.stream,
+                    .sound = pour.sound,
+                    .onStart = [content = pour.content] { FillIn(content); },
+                    .work = {eng::MoveTo::create(2.0f, {at.x, at.y + 30.0f})},
+                    .straightenSeconds = 0.2f,
+                    .exitY = at.y};
+  if (pour.then) tool.then = {eng::CallFunc::create(pour.then)};
+  item->runAction(ToolAction(std::move(tool)));
+}
+
+eng::FiniteActionPtr Station::ToolAction(ToolSequence tool) {
+  std::vector<eng::FiniteActionPtr> steps;
+  if (tool.wait > 0.0f) steps.push_back(eng::DelayTime::create(tool.wait));
+  steps.push_back(eng::RotateTo::create(tool.tiltSeconds, tool.angle));
+  steps.push_back(eng::CallFunc::create(
+      [stream = tool.stream, sound = tool.sound, loop = tool.loopSound, onStart = std::move(tool.onStart)] {
+        if (stream != nullptr) stream->restart();
+        if (sound != nullptr) PlaySound(sound, loop);
+        if (onStart) onStart();
+      }));
+  for (auto& action : tool.work) steps.push_back(std::move(action));
+  steps.push_back(eng::CallFunc::create([stream = tool.stream] {
+    if (stream != nullptr) stream->stop();
+    StopAllSounds();
   }));
+  steps.push_back(eng::DelayTime::create(0.5f));
+  steps.push_back(eng::RotateTo::create(tool.straightenSeconds, 0.0f));
+  steps.push_back(eng::CallFunc::create([this] { ToolDone(); }));
+  steps.push_back(ExitLeft(0.5f, tool.exitY));
+  if (tool.then.empty()) {
+    steps.push_back(eng::CallFunc::create([this] { StepAdvance(); }));
+  } else {
+    for (auto& action : tool.then) steps.push_back(std::move(action));
+  }
+  return eng::Sequence::create(std::move(steps));
+}
+
+void Station::FillIn(eng::Node* content, float seconds) {
+  if (content == nullptr) return;
+  content->runAction(
+      eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(seconds, 255)}));
 }
 
 void Station::ToolDone() {

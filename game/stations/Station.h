@@ -12,15 +12,19 @@
 //   Step(k)->pour = {angle, stream, sound, content};   the tap pours
 //   Step(k)->work / onPickUp / onRestore / carried ...; the departures, one line each
 //   StartFirstCue(); ListenForTouches();
-// followed by the member functions of its own sequences (View_1::SaltShake). A station overrides
+// followed by the member functions of its own sequences (View_1::SaltShake), each one
+// ToolAction({...}): the tilt, stream, work, straighten, tool done and exit every tool shares,
+// with the station's angle, stream, sound and moves filled in. A station overrides
 // TouchDown / TouchMove / TouchUp or ItemAtion() only where it tests more than its step table
 // (stove buttons, a box of packets), and calls the pieces below from there.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/actions/CompositeActions.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -115,6 +119,27 @@ class Station : public eng::Layer, public PanelHost {
   bool ProbeMeetsDropMarker() const;
   void Drop(StationStep& row);
   void RunTapPour(StationStep& row);
+  // The shape every tool's own sequence shares with the tap pour. After `wait` the tool tilts to
+  // `angle` in `tiltSeconds`; its stream and its sound start, with `onStart`; `work` runs (the
+  // pouring, shaking or mixing itself); the stream and every effect stop; 0.5 s later it
+  // straightens in `straightenSeconds`; tool done; it leaves to the left at height `exitY` in
+  // 0.5 s; then `then` runs (the step advance when empty).
+  struct ToolSequence {
+    float wait = 0.0f;
+    float angle = 0.0f;
+    float tiltSeconds = 0.2f;
+    eng::ParticleSystem* stream = nullptr;
+    const char* sound = nullptr;
+    bool loopSound = false;
+    std::function<void()> onStart = {};
+    std::vector<eng::FiniteActionPtr> work = {};
+    float straightenSeconds = 0.0f;
+    float exitY = 0.0f;
+    std::vector<eng::FiniteActionPtr> then = {};
+  };
+  eng::FiniteActionPtr ToolAction(ToolSequence tool);
+  // A content layer filling in: it waits 0.3 s, then fades in over `seconds`.
+  static void FillIn(eng::Node* content, float seconds = 1.7f);
   // Sparkle, "PARTICLE2.mp3" and a praise voice.
   void ToolDone();
   // Busy clear, the next step, its cue and its drag hint.

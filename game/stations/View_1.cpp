@@ -106,52 +106,40 @@ void View_1::BuildSteps() {
 }
 
 void View_1::SaltShake(eng::Vec2 dropAt) {
-  saltBottle_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.3f),
-      eng::RotateTo::create(0.2f, -150),
-      eng::CallFunc::create([this] {
-        saltStream_->restart();
-        PlaySound("SaltSound 2.mp3");
-        saltLayer_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(1.7f, 255)}));
-      }),
-      eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(330, 487)),
-                                                 eng::MoveTo::create(0.3f, Lowered(290, 430))}),
-                          3),
-      eng::CallFunc::create([this] {
-        saltStream_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] { StepAdvance(); }),
+  saltBottle_->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -150,
+      .stream = saltStream_,
+      .sound = "SaltSound 2.mp3",
+      .onStart = [this] { FillIn(saltLayer_); },
+      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(330, 487)),
+                                                          eng::MoveTo::create(0.3f, Lowered(290, 430))}),
+                                   3)},
+      .exitY = dropAt.y,
   }));
 }
 
 void View_1::Blending(eng::Vec2 dropAt) {
   handBlender_->setTag(9);
   handBlender_->setLocalZOrder(9);
-  handBlender_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
-        PlaySound("GlanderSound.mp3", true);
-        doughLayer_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(4.1f, 255)}));
-      }),
-      eng::Repeat::create(eng::Sequence::create({
-                              eng::MoveTo::create(0.3f, Lowered(237, 426)),
-                              eng::MoveTo::create(0.3f, Lowered(172, 422)),
-                              eng::MoveTo::create(0.3f, Lowered(237, 393)),
-                              eng::MoveTo::create(0.3f, Lowered(324, 411)),
-                              eng::MoveTo::create(0.3f, Lowered(287, 426)),
-                          }),
-                          3),
-      eng::CallFunc::create([] { StopAllSounds(); }),  // ends the looping blender sound
-      eng::MoveTo::create(0.0f, {dropAt.x, dropAt.y + 150}), eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),                          // sinks by 150 while it leaves
-      eng::CallFunc::create([this] { StepAdvance(); }),  // step 7: completion, no drag hint
+  // The blender does not tilt; it mixes, lifts 150 out of the bowl and sinks back while it
+  // leaves. The step advance opens step 7: completion, no drag hint.
+  handBlender_->runAction(ToolAction({
+      .wait = 0.5f,
+      .tiltSeconds = 0.0f,
+      .sound = "GlanderSound.mp3",
+      .loopSound = true,
+      .onStart = [this] { FillIn(doughLayer_, 4.1f); },
+      .work = {eng::Repeat::create(eng::Sequence::create({
+                                       eng::MoveTo::create(0.3f, Lowered(237, 426)),
+                                       eng::MoveTo::create(0.3f, Lowered(172, 422)),
+                                       eng::MoveTo::create(0.3f, Lowered(237, 393)),
+                                       eng::MoveTo::create(0.3f, Lowered(324, 411)),
+                                       eng::MoveTo::create(0.3f, Lowered(287, 426)),
+                                   }),
+                                   3),
+               eng::MoveTo::create(0.0f, {dropAt.x, dropAt.y + 150})},
+      .exitY = dropAt.y,
   }));
   auto whirring = eng::Animation::create({"View_1_BlanderHand_1.png", "View_1_BlanderHand_2.png"}, 0.2f);
   blenderHand_->runAction(eng::Sequence::create(

@@ -346,56 +346,38 @@ void View_3::Stirring(eng::Vec2 dropAt) {
 }
 
 void View_3::SaltShake(eng::Vec2 dropAt) {
-  saltBottle_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.3f),
-      eng::RotateTo::create(0.2f, -150),
-      eng::CallFunc::create([this] {
-        saltStream_->restart();
-        PlaySound("SaltSound 2.mp3");
-      }),
-      eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
-                                                 eng::MoveTo::create(0.3f, Lowered(600, 530))}),
-                          3),
-      eng::CallFunc::create([this] {
-        saltStream_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
+  saltBottle_->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -150,
+      .stream = saltStream_,
+      .sound = "SaltSound 2.mp3",
+      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
+                                                          eng::MoveTo::create(0.3f, Lowered(600, 530))}),
+                                   3)},
+      .exitY = dropAt.y,
       // The box of packets brings its own drag hint once it is in.
-      eng::CallFunc::create([this] {
+      .then = {eng::CallFunc::create([this] {
         busy_ = false;
         step_ = kPacket;
         ItemAtion();
-      }),
+      })},
   }));
 }
 
 void View_3::PacketPour(eng::Vec2 dropAt) {
-  heldPacket_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.3f),
-      eng::RotateTo::create(0.2f, -70),
-      eng::CallFunc::create([this] {
-        packetStream_->restart();
-        PlaySound("PaketSound.mp3");
-      }),
-      eng::CallFunc::create([this] { packetPasta_->runAction(eng::FadeTo::create(3.0f, 255)); }),
-      eng::DelayTime::create(3.5f),
-      eng::CallFunc::create([this] {
-        packetStream_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
+  heldPacket_->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -70,
+      .stream = packetStream_,
+      .sound = "PaketSound.mp3",
+      .onStart = [this] { packetPasta_->runAction(eng::FadeTo::create(3.0f, 255)); },
+      .work = {eng::DelayTime::create(3.5f)},
+      .exitY = dropAt.y,
       // The stove is switched off by a tap on its knob.
-      eng::CallFunc::create([this] {
+      .then = {eng::CallFunc::create([this] {
         busy_ = false;
         step_ = kStoveOff;
         HandHintTap();
-      }),
+      })},
   }));
 }

@@ -588,48 +588,33 @@ void View_4::PanSteams() {
 // A plate tips its chopped vegetable into the pan, the slide sound looping while it pours.
 void View_4::PlateTip(eng::Sprite* plate, eng::ParticleSystem* stream, eng::Sprite* panLayer,
                       eng::Sprite* onPlate, eng::Vec2 dropAt) {
-  plate->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.3f, -45),
-      eng::CallFunc::create([stream, panLayer, onPlate] {
-        stream->restart();
-        PlaySound("TametoMoveSound.mp3", true);
-        panLayer->runAction(eng::FadeTo::create(2.0f, 255));
-        onPlate->runAction(eng::FadeTo::create(2.0f, 0));
-      }),
-      eng::DelayTime::create(2.0f),
-      eng::CallFunc::create([stream] {
-        stream->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] { StepAdvance(); }),
+  plate->runAction(ToolAction({
+      .wait = 0.5f,
+      .angle = -45,
+      .tiltSeconds = 0.3f,
+      .stream = stream,
+      .sound = "TametoMoveSound.mp3",
+      .loopSound = true,
+      .onStart =
+          [panLayer, onPlate] {
+            panLayer->runAction(eng::FadeTo::create(2.0f, 255));
+            onPlate->runAction(eng::FadeTo::create(2.0f, 0));
+          },
+      .work = {eng::DelayTime::create(2.0f)},
+      .exitY = dropAt.y,
   }));
 }
 
 void View_4::SaltShake(eng::Vec2 dropAt) {
-  saltBottle_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.3f),
-      eng::RotateTo::create(0.2f, -150),
-      eng::CallFunc::create([this] {
-        saltStream_->restart();
-        PlaySound("SaltSound 2.mp3");
-      }),
-      eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
-                                                 eng::MoveTo::create(0.3f, Lowered(600, 530))}),
-                          3),
-      eng::CallFunc::create([this] {
-        saltStream_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] { StepAdvance(); }),
+  saltBottle_->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -150,
+      .stream = saltStream_,
+      .sound = "SaltSound 2.mp3",
+      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
+                                                          eng::MoveTo::create(0.3f, Lowered(600, 530))}),
+                                   3)},
+      .exitY = dropAt.y,
   }));
 }
 

@@ -237,101 +237,81 @@ void View_5::SlidePanel(eng::Sprite* panel, Spot to) {
 // Step 1: the bowl tips over the plate and rises as it empties; the vegetables slide in after it.
 void View_5::GravyPour(eng::Vec2 dropAt) {
   toolDone_->setPosition(dropMarker_->getPosition());
-  bowl_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.3f, -70),
-      eng::CallFunc::create([this] {
-        gravyStream_->restart();
-        PlaySound("GraviPastaSound.mp3");
-        for (eng::Sprite* gravy : {gravyUnder_, gravyOver_}) {
-          gravy->runAction(
-              eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(1.7f, 255)}));
-        }
-      }),
-      eng::MoveTo::create(2.0f, Lowered(600, 475)),
-      eng::CallFunc::create([this] {
-        gravyStream_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.2f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] {
-        PlaySound("pop up Window open.mp3");
-        SlidePanel(vegetablePanel_, kVegetablePanelIn);
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] {
-        busy_ = false;
-        step_ = kVegetable;
-        RestartDragHint();
-      }),
+  bowl_->runAction(ToolAction({
+      .wait = 0.5f,
+      .angle = -70,
+      .tiltSeconds = 0.3f,
+      .stream = gravyStream_,
+      .sound = "GraviPastaSound.mp3",
+      .onStart =
+          [this] {
+            FillIn(gravyUnder_);
+            FillIn(gravyOver_);
+          },
+      .work = {eng::MoveTo::create(2.0f, Lowered(600, 475))},
+      .straightenSeconds = 0.2f,
+      .exitY = dropAt.y,
+      .then = {eng::CallFunc::create([this] {
+                 PlaySound("pop up Window open.mp3");
+                 SlidePanel(vegetablePanel_, kVegetablePanelIn);
+               }),
+               eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+                 busy_ = false;
+                 step_ = kVegetable;
+                 RestartDragHint();
+               })},
   }));
 }
 
 // Step 2: the little plate tips and the vegetable slides off it onto the pasta; the vegetables
 // make way for the bottles.
 void View_5::VegetablePour(eng::Vec2 dropAt) {
-  draggedPlate_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.3f, -45),
-      eng::CallFunc::create([this] {
-        vegetableParticle_->restart();
-        PlaySound("TametoMoveSound.mp3", true);
-        vegetableTopping_->runAction(eng::FadeTo::create(2.0f, 255));
-        draggedVegetable_->runAction(eng::FadeTo::create(2.0f, 0));
-      }),
-      eng::DelayTime::create(2.0f),
-      eng::CallFunc::create([this] {
-        vegetableParticle_->stop();
-        StopAllSounds();  // ends the looping slide
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] {
-        PlaySound("pop up Window close.mp3");
-        SlidePanel(vegetablePanel_, kVegetablePanelOut);
-        busy_ = false;
-        step_ = kBottle;
-        PlaySound("pop up Window open.mp3");
-        SlidePanel(bottlePanel_, kBottlePanelIn);
-      }),
-      eng::DelayTime::create(1.0f),
-      // A bottle may already be in the child's hand by now; the hint waits for its return then.
-      eng::CallFunc::create([this] {
-        if (!busy_) RestartDragHint();
-      }),
+  draggedPlate_->runAction(ToolAction({
+      .wait = 0.5f,
+      .angle = -45,
+      .tiltSeconds = 0.3f,
+      .stream = vegetableParticle_,
+      .sound = "TametoMoveSound.mp3",
+      .loopSound = true,  // the slide ends when the effects stop
+      .onStart =
+          [this] {
+            vegetableTopping_->runAction(eng::FadeTo::create(2.0f, 255));
+            draggedVegetable_->runAction(eng::FadeTo::create(2.0f, 0));
+          },
+      .work = {eng::DelayTime::create(2.0f)},
+      .exitY = dropAt.y,
+      .then = {eng::CallFunc::create([this] {
+                 PlaySound("pop up Window close.mp3");
+                 SlidePanel(vegetablePanel_, kVegetablePanelOut);
+                 busy_ = false;
+                 step_ = kBottle;
+                 PlaySound("pop up Window open.mp3");
+                 SlidePanel(bottlePanel_, kBottlePanelIn);
+               }),
+               eng::DelayTime::create(1.0f),
+               // A bottle may already be in the child's hand by now; the hint waits for its return then.
+               eng::CallFunc::create([this] {
+                 if (!busy_) RestartDragHint();
+               })},
   }));
 }
 
 // Step 3: the bottle squeezes its sauce over the plate, then the station is done.
 void View_5::BottlePour(eng::Vec2 dropAt) {
-  draggedBottle_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.3f),
-      eng::RotateTo::create(0.2f, -70),
-      eng::CallFunc::create([this] {
-        bottleParticle_->restart();
-        PlaySound("BottalSound.mp3");
-      }),
-      eng::CallFunc::create([this] { bottleTopping_->runAction(eng::FadeTo::create(3.0f, 255)); }),
-      eng::DelayTime::create(3.5f),
-      eng::CallFunc::create([this] {
-        bottleParticle_->stop();
-        StopAllSounds();
-      }),
-      eng::DelayTime::create(0.5f),
-      eng::RotateTo::create(0.0f, 0),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      ExitLeft(0.5f, dropAt.y),
-      eng::CallFunc::create([this] {
+  draggedBottle_->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -70,
+      .stream = bottleParticle_,
+      .sound = "BottalSound.mp3",
+      .onStart = [this] { bottleTopping_->runAction(eng::FadeTo::create(3.0f, 255)); },
+      .work = {eng::DelayTime::create(3.5f)},
+      .exitY = dropAt.y,
+      .then = {eng::CallFunc::create([this] {
         PlaySound("pop up Window close.mp3");
         SlidePanel(bottlePanel_, kBottlePanelOut);
         busy_ = false;
         step_ = kDone;
         Complete();
-      }),
+      })},
   }));
 }
