@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,10 @@
 #include "tests/support/EngineHarness.h"
 
 namespace station_test {
+
+// The five praise voices, any of which follows a finished tool.
+inline const std::set<std::string> kPraise = {"amzing.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect.mp3",
+                                              "Well_Done.mp3"};
 
 class StationFixture : public testing::Test {
  protected:
@@ -128,6 +134,17 @@ class StationFixture : public testing::Test {
   bool inputOn() const { return eng::Director::getInstance().getEventDispatcher().isEnabled(); }
 
   // The centre of a node, in design space, where a child would touch it.
+  // The first sprite of the running scene that `match` accepts, or the one showing `file`.
+  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
+    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
+      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
+      return s != nullptr && match(*s);
+    }));
+  }
+  eng::Sprite* sprite(const std::string& file) const {
+    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
+  }
+
   static eng::Vec2 centreOf(const eng::Node* node) {
     const eng::Size size = node->getContentSize();
     return node->convertToWorldSpace({size.width / 2, size.height / 2});

@@ -49,15 +49,6 @@ class View1Test : public station_test::StationFixture {
     }
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   eng::Sprite* layerOf(const std::string& file) const { return sprite(file); }
 
   // The point over the bowl where every tool drops.

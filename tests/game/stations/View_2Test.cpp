@@ -23,8 +23,7 @@ namespace {
 
 using testing::ElementsAre;
 
-const std::set<std::string> kPraise = {"amzing.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect.mp3",
-                                       "Well_Done.mp3"};
+using station_test::kPraise;
 
 std::string Describe(eng::Vec2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
@@ -55,15 +54,6 @@ class View2Test : public station_test::StationFixture {
     }
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   std::vector<eng::Node*> sprites(const std::string& file) const {
     return engine_->findAll([&](const eng::Node& node) {
       const auto* s = dynamic_cast<const eng::Sprite*>(&node);

@@ -59,15 +59,6 @@ class View21Test : public station_test::StationFixture {
     ASSERT_EQ(shapes_.size(), 5u);
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   std::vector<eng::Sprite*> all(const std::string& file) const {
     std::vector<eng::Sprite*> out;
     for (eng::Node* n : engine_->findAll([&](const eng::Node& node) {

@@ -23,8 +23,7 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-const std::set<std::string> kPraise = {"amzing.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect.mp3",
-                                       "Well_Done.mp3"};
+using station_test::kPraise;
 
 class View3Test : public station_test::StationFixture {
  protected:
@@ -61,15 +60,6 @@ class View3Test : public station_test::StationFixture {
     }
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   // The pan's content layers, in building order: water, pasta, second water, packet pasta, oil.
   std::vector<eng::Sprite*> panLayers() const {
     std::vector<eng::Sprite*> out;

@@ -41,15 +41,6 @@ class View4Test : public station_test::StationFixture {
     for (eng::Sprite* s : {knife_, arrow_, tapHand_, dragHand_}) ASSERT_NE(s, nullptr);
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   // The one of its kind that is on the board now (finished vegetables lie off to the sides).
   eng::Sprite* onBoard(const std::string& file) const {
     return spriteIf([&](const eng::Sprite& s) {

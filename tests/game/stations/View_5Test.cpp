@@ -26,8 +26,7 @@ namespace {
 
 using testing::ElementsAre;
 
-const std::set<std::string> kPraise = {"amzing.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect.mp3",
-                                       "Well_Done.mp3"};
+using station_test::kPraise;
 
 class View5Test : public station_test::StationFixture {
  protected:
@@ -64,15 +63,6 @@ class View5Test : public station_test::StationFixture {
     for (int i = 0; i < 3; ++i) bottles_[i] = static_cast<eng::Sprite*>(bottlePanel_->getChildren()[i].get());
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   // The plate's own layers, by the picture they show (the dragged plate has a vegetable too).
   eng::Sprite* onPlate(const std::string& prefix) const {
     for (const auto& child : plate_->getChildren()) {

@@ -12,66 +12,29 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/JsonLines.h"
-#include "tests/support/ProgramRun.h"
+#include "tests/game/stations/StationRun.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 #ifdef PLAYER_EXECUTABLE
 
-const std::set<std::string> kPraise = {"amzing.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect.mp3",
-                                       "Well_Done.mp3"};
-
-std::string text(const tracetest::Object& o, const char* key) {
-  const auto it = o.find(key);
-  return it == o.end() ? std::string() : it->second.text;
-}
-
 TEST(View6PlayerRun, AChildMakesAnIceCreamAndTakesItOnToTheTable) {
-  const fs::path dir = fs::temp_directory_path() / ("pasta-view6-run-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path trace = dir / "trace.jsonl", shots = dir / "shots";
-  const int status =
-      test::RunProgram(PLAYER_EXECUTABLE,
-                       {"--headless", "--start", "View_6", "--seed", "7", "--seconds", "14", "--data",
-                        (dir / "data").string(), "--script", std::string(GAME_SCRIPTS_DIR) + "/view6.script",
-                        "--trace", trace.string(), "--screenshot-dir", shots.string()},
-                       dir);
-  std::ifstream err(dir / "stderr.txt");
-  std::ostringstream errText;
-  errText << err.rdbuf();
-  ASSERT_EQ(status, 0) << errText.str();
-
-  std::vector<std::string> sounds, scenes;
-  std::ifstream in(trace);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const auto event = tracetest::ParseObject(line);
-    ASSERT_TRUE(event.has_value()) << trace << ":" << lineNo << ": not a trace line: " << line;
-    const std::string ev = text(*event, "ev");
-    if (ev == "sound") {
-      const std::string file = text(*event, "file");
-      sounds.push_back(kPraise.count(file) ? "<praise>" : file);
-    }
-    if (ev == "scene") scenes.push_back(text(*event, "name"));
-  }
-  EXPECT_THAT(sounds, testing::ElementsAre("pop up Window open.mp3",                     // panels in
-                                           "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // cup
-                                           "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // ice cream
-                                           "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // fruit
-                                           "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // straw
-                                           "bubble pop.mp3", "bubble pop.mp3",           // next
-                                           "pop up Window open.mp3",                     // the card
-                                           "TapSound.mp3", "pop up Window close.mp3"));  // done
-  EXPECT_THAT(scenes, testing::ElementsAre("View_6", "Loding_Screen"));
+  const auto run = station_test::PlayStation("View_6", "view6.script", 14);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_THAT(run.sounds, testing::ElementsAre("pop up Window open.mp3",                     // panels in
+                                               "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // cup
+                                               "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // ice cream
+                                               "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // fruit
+                                               "TapSound.mp3", "PARTICLE2.mp3", "<praise>",  // straw
+                                               "bubble pop.mp3", "bubble pop.mp3",           // next
+                                               "pop up Window open.mp3",                     // the card
+                                               "TapSound.mp3", "pop up Window close.mp3"));  // done
+  EXPECT_THAT(run.scenes, testing::ElementsAre("View_6", "Loding_Screen"));
   for (const char* shot : {"view6-start.png", "view6-tray.png", "view6-popup.png"}) {
-    EXPECT_TRUE(fs::exists(shots / shot)) << shot;
+    EXPECT_TRUE(fs::exists(run.shots / shot)) << shot;
   }
-  fs::remove_all(dir);
+  if (!testing::Test::HasFailure()) station_test::RemoveRun(run);
 }
 
 #else

@@ -73,15 +73,6 @@ class View7Test : public station_test::StationFixture {
     for (eng::Sprite* s : {character_, dish_, camera_, tapHand_}) ASSERT_NE(s, nullptr);
   }
 
-  eng::Sprite* spriteIf(const std::function<bool(const eng::Sprite&)>& match) const {
-    return static_cast<eng::Sprite*>(engine_->findIf([&](const eng::Node& node) {
-      const auto* s = dynamic_cast<const eng::Sprite*>(&node);
-      return s != nullptr && match(*s);
-    }));
-  }
-  eng::Sprite* sprite(const std::string& file) const {
-    return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
-  }
   std::vector<eng::ScrollView*> lists() const {
     std::vector<eng::ScrollView*> out;
     for (eng::Node* node :
