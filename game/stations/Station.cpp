@@ -84,6 +84,7 @@ void Station::AddConfetti() {
 
 void Station::SetSteps(std::vector<StationStep> steps, Spot dragHintTarget) {
   steps_ = std::move(steps);
+  dragged_ = nullptr;  // it pointed into the table before
   dragHintTarget_ = dragHintTarget;
 }
 
@@ -137,10 +138,13 @@ StationStep* Station::StepItemUnderTouch() {
   if (busy_) return nullptr;
   for (StationStep& row : steps_) {
     // A hidden item (a tool parked behind the one the finger carries) cannot be picked.
-    if (row.item != nullptr && row.step == step_ && row.item->isVisible() &&
-        row.item->getBoundingBox().containsPoint(touchPoint_)) {
-      return &row;
-    }
+    if (row.item == nullptr || row.step != step_ || !row.item->isVisible()) continue;
+    // An item inside another node (a packet in its box) is tested in that node's space.
+    eng::Node* parent = row.item->getParent();
+    const eng::Vec2 at = parent == nullptr || parent == this
+                             ? touchPoint_
+                             : parent->convertToNodeSpace(convertToWorldSpace(touchPoint_));
+    if (row.item->getBoundingBox().containsPoint(at)) return &row;
   }
   return nullptr;
 }
@@ -163,6 +167,7 @@ void Station::PickUp(StationStep& row) {
   row.item->stopAllActions();
   row.item->setRotation(0.0f);
   dragMode_ = row.mode();
+  dragged_ = &row;
   if (row.onPickUp) row.onPickUp();
 }
 
@@ -176,7 +181,7 @@ bool Station::DragWithShadow() {
   if (touchPoint_.y < row->floorY) touchPoint_.y = row->floorY;
   eng::Node* carried = CarriedNode(*row);
   carried->setLocalZOrder(row->dragZ >= 0 ? row->dragZ : dragZ_);
-  carried->setPosition(touchPoint_.x, touchPoint_.y + 50.0f);
+  carried->setPosition(touchPoint_.x, touchPoint_.y + row->lift);
   if (row->shadow != nullptr) row->shadow->setVisible(false);
   if (carried != row->item) row->item->setVisible(false);
   if (!ProbeMeetsDropMarker()) return false;
@@ -209,11 +214,9 @@ StationStep* Station::Step(int step) {
 }
 
 StationStep* Station::DraggedStep() {
-  if (dragMode_ == 0) return nullptr;
-  for (StationStep& row : steps_) {
-    if (row.item != nullptr && row.mode() == dragMode_) return &row;  // hint-only rows carry nothing
-  }
-  return nullptr;
+  // A station's own drags (a knife) set a drag mode no row has; then no row is dragged.
+  if (dragMode_ == 0 || dragged_ == nullptr || dragged_->mode() != dragMode_) return nullptr;
+  return dragged_;
 }
 
 // --- Cues and hints -------------------------------------------------------------------------------
@@ -254,15 +257,23 @@ void Station::RestartDragHint() {
 
 void Station::HandHintTap() {
   const StationStep* row = Step(step_);
-  tapHint_->setPosition(row != nullptr ? row->tapHint.point() : kOffStagePoint);
+  HandHintTapAt(row != nullptr ? row->tapHint.point() : kOffStagePoint);
+}
+
+void Station::HandHintTapAt(eng::Vec2 at) {
+  tapHint_->setPosition(at);
+  TapHandTaps();
+  runAction(eng::Sequence::create(
+      {eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { busy_ = false; })}));
+}
+
+void Station::TapHandTaps() {
   auto tapping = eng::Animation::create({"head_click1.png", "head_click2.png"}, 1.0f);
   tapHint_->runAction(eng::Sequence::create({
       eng::DelayTime::create(0.5f),
       eng::Show::create(),
       eng::Repeat::create(eng::Animate::create(tapping), kForEver),
   }));
-  runAction(eng::Sequence::create(
-      {eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { busy_ = false; })}));
 }
 
 // --- Pours and steps ------------------------------------------------------------------------------
@@ -284,6 +295,16 @@ void Station::RunTapPour(StationStep& row) {
                     .exitY = at.y};
   if (pour.then) tool.then = {eng::CallFunc::create(pour.then)};
   item->runAction(ToolAction(std::move(tool)));
+}
+
+void Station::PressOnce(eng::Sprite* button, int usedTag) {
+  busy_ = true;
+  PlaySound("Btnon.mp3");
+  button->runAction(eng::Sequence::create(
+      {eng::ScaleTo::create(0.2f, FitScaleTimes(0.9)), eng::ScaleTo::create(0.2f, FitScale())}));
+  tapHint_->stopAllActions();
+  tapHint_->setVisible(false);
+  button->setTag(usedTag);
 }
 
 eng::FiniteActionPtr Station::ToolAction(ToolSequence tool) {
@@ -348,9 +369,13 @@ void Station::ReturnToStart(StationStep& row) {
         if (r->onRestore) r->onRestore();
       }),
       eng::DelayTime::create(0.3f),
-      eng::CallFunc::create([this] {
-        ItemAtion();
-        RestartDragHint();
+      eng::CallFunc::create([this, r] {
+        if (r->afterReturn) {
+          r->afterReturn();
+        } else {
+          ItemAtion();
+          RestartDragHint();
+        }
         busy_ = false;
       }),
   }));

@@ -10,7 +10,8 @@
 //   SetSteps({rows}, target);               the step table: item, shadow, pick-up sound,
 //                                           drag-hint start, pour position, tap-hint position
 //   Step(k)->pour = {angle, stream, sound, content};   the tap pours
-//   Step(k)->work / onPickUp / onRestore / carried ...; the departures, one line each
+//   Step(k)->work / onPickUp / onRestore / carried / lift / afterReturn ...; the departures,
+//                                           one line each
 //   StartFirstCue(); ListenForTouches();
 // followed by the member functions of its own sequences (View_1::SaltShake), each one
 // ToolAction({...}): the tilt, stream, work, straighten, tool done and exit every tool shares,
@@ -54,6 +55,8 @@ class Station : public eng::Layer, public PanelHost {
   // The tap hint at the open step's tap-hint position; the busy flag clears 0.7 s later, so a
   // fresh drop is not poured by the finger that dropped it.
   void HandHintTap();
+  // The same at `at` (layer coordinates), for a hint that is not in the step table.
+  void HandHintTapAt(eng::Vec2 at);
 
   // --- State, for the panel and for tests ------------------------------------------------
   SettingPanel* panel() const { return panel_; }
@@ -107,8 +110,8 @@ class Station : public eng::Layer, public PanelHost {
   // --- The pieces ---------------------------------------------------------------------------
   // False during the entry guard; otherwise the touch point is stored (layer coordinates).
   bool ReadTouch(eng::Touch* touch);
-  // The first row, in table order, whose item contains the touch point at the open step while
-  // the station is not busy; nullptr when none.
+  // The first row, in table order, whose visible item contains the touch point (in the item's
+  // parent's space) at the open step while the station is not busy; nullptr when none.
   StationStep* StepItemUnderTouch();
   // A touched item: its sound, busy, and the tap pour when it is placed, else the pick-up.
   void TouchStepItem(StationStep& row);
@@ -119,6 +122,9 @@ class Station : public eng::Layer, public PanelHost {
   bool ProbeMeetsDropMarker() const;
   void Drop(StationStep& row);
   void RunTapPour(StationStep& row);
+  // A press-once button (a stove knob): busy, its click, a squeeze to 0.9 and back in 0.4 s, the
+  // tap hint away, and `usedTag` on the button, by which the station knows it is used.
+  void PressOnce(eng::Sprite* button, int usedTag);
   // The shape every tool's own sequence shares with the tap pour. After `wait` the tool tilts to
   // `angle` in `tiltSeconds`; its stream and its sound start, with `onStart`; `work` runs (the
   // pouring, shaking or mixing itself); the stream and every effect stop; 0.5 s later it
@@ -146,13 +152,17 @@ class Station : public eng::Layer, public PanelHost {
   void StepAdvance();
   // The drag hint of the open step, when it has one.
   void RestartDragHint();
-  // The dragged row goes back where it was picked up and its cue restarts.
+  // The tap-hint hand shows 0.5 s from now, where it stands, and taps for ever.
+  void TapHandTaps();
+  // The dragged row goes back where it was picked up and its cue restarts (its afterReturn, if
+  // set).
   void ReturnToStart(StationStep& row);
   // "ViewComplateSound.mp3", the confetti, the next button.
   void Complete();
   void Wobble(eng::Node* item, float degrees = 10.0f, float seconds = 1.0f);
 
   StationStep* Step(int step);
+  // The row PickUp took, while its drag runs (rows may share a drag mode: a box of packets).
   StationStep* DraggedStep();
   eng::Node* CarriedNode(const StationStep& row) const;
   // Effects, once, at pitch 1, pan 0, gain 1 unless they loop.
@@ -174,6 +184,7 @@ class Station : public eng::Layer, public PanelHost {
   eng::ParticleSystem* toolDone_ = nullptr;
   eng::ParticleSystem* confetti_ = nullptr;
   std::vector<StationStep> steps_;
+  StationStep* dragged_ = nullptr;  // the row PickUp took last; see DraggedStep()
   Spot dragHintTarget_;
   int dragZ_ = 10;  // z of a dragged item, unless its row says otherwise
 };

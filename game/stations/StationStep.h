@@ -40,7 +40,7 @@ struct StationStep {
   // A tap pour waits for a tap on the placed item (the default).
   TapPour pour = {};
   // Set for items that work by themselves: started at the drop, with where the dragged node stood
-  // at that moment (the finger's x, its y + 50). Its last call-back moves the station on (usually
+  // at that moment (the finger's x, its y + lift). Its last call-back moves the station on (usually
   // the step advance).
   std::function<void(eng::Vec2 dropAt)> work = nullptr;
 
@@ -50,12 +50,16 @@ struct StationStep {
   // blender): the item hides meanwhile, and after a return the carried node parks off-stage.
   eng::Sprite* carried = nullptr;
   float floorY = 120.0f;                      // the finger's y is raised to this while dragging
+  float lift = 50.0f;                         // how far above the finger the dragged node rides
   int dragZ = -1;                             // z while dragged; -1: the station's drag z
   int restZ = 1;                              // z of the item once it is back from a failed drag
   float wobbleDegrees = 10.0f;                // the cue turns it to +/- this
   float wobbleSeconds = 1.0f;                 // each way
   std::function<void()> onPickUp = nullptr;   // extras when the item is picked up
   std::function<void()> onRestore = nullptr;  // extras when it is back at its start
+  // The cue 0.3 s after a return, just before the busy flag clears; empty: the wobble and the
+  // drag hint of the open step.
+  std::function<void()> afterReturn = nullptr;
 
   int mode() const { return dragMode != 0 ? dragMode : step; }
 };

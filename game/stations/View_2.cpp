@@ -168,7 +168,7 @@ void View_2::BuildContent() {
     strand_->setScaleY(0.0f);
   }
   AddDropMarker(kHopperMarker.point(), fit);
-  dragHint_ = AddSprite(this, "head_move.png", Plain(566, 156), fit, 10, kHidden);
+  AddDragHintHand(Plain(566, 156), 10);
   AddTapHintHand(Plain(771, 250));
   AddToolDoneSparkle(Plain(193, 274));
   AddConfetti();
@@ -187,6 +187,8 @@ void View_2::BuildSteps() {
   StationStep& dough = *Step(kDough);
   dough.work = [this](eng::Vec2) { DoughInHopper(); };
   dough.restZ = 2;
+  // The dough let go elsewhere slides back to its plate; no wobble, its own drag hint comes back.
+  dough.afterReturn = [this] { HintAnimation(); };
 }
 
 // --- Hints ---------------------------------------------------------------------------------------
@@ -224,17 +226,6 @@ bool View_2::TouchDown(eng::Touch* touch) {
   return true;
 }
 
-void View_2::TouchMove(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  DragWithShadow();  // on a drop: DoughInHopper()
-}
-
-void View_2::TouchUp(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  if (dragMode_ == kDough) DoughReturns();
-  dragMode_ = 0;
-}
-
 // --- The dough -----------------------------------------------------------------------------------
 
 void View_2::DoughInHopper() {
@@ -244,18 +235,6 @@ void View_2::DoughInHopper() {
   ToolDone();
   step_ = kPressOn;  // the step moves on at the drop, not at the end of a sequence
   scheduleOnce([this](float dt) { HintAnimation(dt); }, 0.5f, kHintKey);
-}
-
-void View_2::DoughReturns() {
-  dough_->runAction(eng::Sequence::create({
-      eng::MoveTo::create(0.5f, startPosition_),
-      eng::CallFunc::create([this] { dough_->setLocalZOrder(Step(kDough)->restZ); }),
-      eng::DelayTime::create(0.3f),
-      eng::CallFunc::create([this] {
-        HintAnimation();
-        busy_ = false;
-      }),
-  }));
 }
 
 // --- The machine ---------------------------------------------------------------------------------

@@ -50,13 +50,9 @@ class View_2 : public Station {
   void BuildSteps();
 
   bool TouchDown(eng::Touch* touch) override;
-  void TouchMove(eng::Touch* touch) override;
-  void TouchUp(eng::Touch* touch) override;
 
   // The dough lands in the hopper: praise, step 2, and the tap hint half a second later.
   void DoughInHopper();
-  // The dough let go elsewhere slides back to its plate and the drag hint comes back.
-  void DoughReturns();
   void PressOn();
   void FallingPiece();
   void GrowStrand();

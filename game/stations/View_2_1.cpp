@@ -75,15 +75,14 @@ bool View_2_1::init() {
 // The scene content, in building order (later nodes of equal z draw in front).
 void View_2_1::BuildContent() {
   const float fit = FitScale();
-  const float particle = ParticleScale();
   const std::string cutter = DishPicture("View_2_ShapeSlace_%d.png");
   const std::string outline = DishPicture("View_2_ShapeUseSlace_%d.png");
   const std::string shape = DishPicture("View_2_SliceFlorShape_%d.png");
   // clang-format off
   soundPacer_     = AddSprite(this, "head_move.png",          Plain(550, 618),    fit,                2,  kHidden);
-  dragHint_       = AddSprite(this, "head_move.png",          Plain(566, 156),    fit,                10, kHidden);
-  tapHint_        = AddSprite(this, "head_click1.png",        Plain(771, 250),    fit,                20, kHidden);
-  toolDone_       = AddParticles(this, "ToolComplate.plist",  Plain(193, 274),    particle,           15);
+  AddDragHintHand(Plain(566, 156), 10);
+  AddTapHintHand(Plain(771, 250));
+  AddToolDoneSparkle(Plain(193, 274));
   AddConfetti();
   plate_          = AddSprite(this, "View_2_SlicePlate.png",  Plain(553, 228),    fit,                2);
   dough_          = AddSprite(this, "View_2_Flor.png",        Plain(553, 228),    fit,                2);
@@ -131,16 +130,8 @@ void View_2_1::HintAnimation() {
 }
 
 void View_2_1::TapHintAnimation(eng::Vec2 point) {
-  tapHint_->stopAllActions();
-  tapHint_->setPosition(point);
-  auto tapping = eng::Animation::create({"head_click1.png", "head_click2.png"}, 1.0f);
-  tapHint_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::Show::create(),
-      eng::Repeat::create(eng::Animate::create(tapping), kForEver),
-  }));
-  runAction(eng::Sequence::create(
-      {eng::DelayTime::create(0.7f), eng::CallFunc::create([this] { busy_ = false; })}));
+  tapHint_->stopAllActions();  // a hint still running moves on from where it was
+  HandHintTapAt(point);
 }
 
 // --- Touches ----------------------------------------------------------------------------------
@@ -205,18 +196,7 @@ void View_2_1::TouchUp(eng::Touch* touch) {
     }));
   } else if (dragMode_ == kCutter) {
     HideOutlines();
-    heldCutter_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5f, startPosition_),
-        eng::CallFunc::create([this] {
-          shapeCutter_->setVisible(true);
-          heldCutter_->setVisible(false);
-        }),
-        eng::DelayTime::create(0.3f),
-        eng::CallFunc::create([this] {
-          HintAnimation();
-          busy_ = false;
-        }),
-    }));
+    CutterBackToWait(true);
   }
   dragMode_ = kNoDrag;
 }
@@ -342,7 +322,10 @@ void View_2_1::LiftCutter() {
     for (eng::Sprite* shape : shapes_) shape->setTag(0);
     return;
   }
-  // The cutter goes back to wait; no drag hint this time.
+  CutterBackToWait(false);  // no drag hint this time
+}
+
+void View_2_1::CutterBackToWait(bool withHint) {
   heldCutter_->runAction(eng::Sequence::create({
       eng::MoveTo::create(0.5f, startPosition_),
       eng::CallFunc::create([this] {
@@ -350,7 +333,10 @@ void View_2_1::LiftCutter() {
         heldCutter_->setVisible(false);
       }),
       eng::DelayTime::create(0.3f),
-      eng::CallFunc::create([this] { busy_ = false; }),
+      eng::CallFunc::create([this, withHint] {
+        if (withHint) HintAnimation();
+        busy_ = false;
+      }),
   }));
 }
 

@@ -54,6 +54,9 @@ class View_2_1 : public Station {
   // One move of the cutter: the first free cut point under the finger is stamped.
   void Stamp();
   void LiftCutter();
+  // The held cutter slides back to where it was taken and the waiting cutter shows again; 0.3 s
+  // later the station frees, with the drag hint when `withHint`.
+  void CutterBackToWait(bool withHint);
   void TapShape(int k);
   void Completion();
   void HideOutlines();

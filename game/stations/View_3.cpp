@@ -119,9 +119,13 @@ void View_3::BuildSteps() {
       // clang-format on
   };
   // Four rows share step 7, one a packet; the finger carries the opened packet, not the box's.
-  for (eng::Sprite* packet : packets_) {
+  for (int k = 1; k <= kPacketCount; ++k) {
+    eng::Sprite* packet = packets_[k - 1];
     StationStep row{kPacket, packet, nullptr, nullptr, plain(803, 482), lowered(644, 528), kOffStage};
     row.carried = heldPacket_;
+    row.lift = 0;  // the held packet rides exactly under the finger
+    row.onPickUp = [this, k] { OpenPacket(k); };
+    row.work = [this](eng::Vec2 dropAt) { PacketPour(dropAt); };
     rows.push_back(row);
   }
   SetSteps(std::move(rows), plain(548, 386));
@@ -142,19 +146,9 @@ void View_3::BuildSteps() {
   Step(kPlate)->work = [this](eng::Vec2 dropAt) { TipThePlate(dropAt); };
   Step(kSpoon)->work = [this](eng::Vec2 dropAt) { Stirring(dropAt); };
   Step(kSalt)->work = [this](eng::Vec2 dropAt) { SaltShake(dropAt); };
-  for (int k = 1; k <= kPacketCount; ++k) {
-    PacketRow(k).work = [this](eng::Vec2 dropAt) { PacketPour(dropAt); };
-  }
 
   // The plate rests at z 5 but comes back from a failed drag at z 2, under the packet box.
   Step(kPlate)->restZ = 2;
-}
-
-StationStep& View_3::PacketRow(int k) {
-  for (StationStep& row : steps_) {
-    if (row.step == kPacket && row.item == packets_[k - 1]) return row;
-  }
-  return steps_.back();  // not reached: every packet has its row
 }
 
 // --- Cues -------------------------------------------------------------------------------------------
@@ -188,11 +182,6 @@ void View_3::SlideThePacketBoxIn() {
 bool View_3::TouchDown(eng::Touch* touch) {
   if (!ReadTouch(touch)) return true;
   if (busy_) return true;
-  // The packets sit in the box, so they are hit-tested in the box's own coordinates.
-  if (step_ == kPacket) {
-    PickPacket();
-    return true;
-  }
   if (StationStep* row = StepItemUnderTouch()) {
     TouchStepItem(*row);
     return true;
@@ -210,36 +199,15 @@ bool View_3::TouchDown(eng::Touch* touch) {
 void View_3::TouchMove(eng::Touch* touch) {
   if (!ReadTouch(touch)) return;
   if (dragMode_ == kPacket) {
-    DragPacket();
-  } else {
-    DragWithShadow();
+    dragHint_->stopAllActions();
+    dragHint_->setVisible(false);
   }
+  DragWithShadow();
 }
 
-void View_3::TouchUp(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  if (dragMode_ == kPacket) {
-    ReturnToStart(PacketRow(chosenPacket_));
-  } else if (StationStep* row = DraggedStep()) {
-    ReturnToStart(*row);
-  }
-  dragMode_ = 0;
-}
-
-bool View_3::PickPacket() {
-  const eng::Vec2 inBox = packetBox_->convertToNodeSpace(convertToWorldSpace(touchPoint_));
-  int k = 0;
-  for (int i = 1; i <= kPacketCount && k == 0; ++i) {
-    if (packets_[i - 1]->getBoundingBox().containsPoint(inBox)) k = i;
-  }
-  if (k == 0) return false;
-
-  busy_ = true;
-  startPosition_ = touchPoint_;
-  dragHint_->stopAllActions();
-  dragHint_->setVisible(false);
+void View_3::OpenPacket(int k) {
+  startPosition_ = touchPoint_;  // the held packet comes back to the finger's start, not into the box
   chosenPacket_ = k;
-  dragMode_ = kPacket;
   // A packet chosen again after a failed drag replaces the stream of the one before.
   if (packetStream_ != nullptr) {
     packetStream_->removeFromParent(true);
@@ -249,30 +217,12 @@ bool View_3::PickPacket() {
   heldPacket_->setTexture(Numbered("View_3_Paket_Use_%d.png", k));
   packetStream_ =
       AddParticles(heldPacket_, Numbered("PaketPartical_%d.plist", k), {10, 113}, ParticleScale(), 20, -290);
-  return true;
-}
-
-void View_3::DragPacket() {
-  StationStep& row = PacketRow(chosenPacket_);
-  if (touchPoint_.y < row.floorY) touchPoint_.y = row.floorY;
-  heldPacket_->setLocalZOrder(10);
-  heldPacket_->setPosition(touchPoint_);
-  dragHint_->stopAllActions();
-  dragHint_->setVisible(false);
-  row.item->setVisible(false);
-  if (ProbeMeetsDropMarker()) Drop(row);
 }
 
 // --- The stove ----------------------------------------------------------------------------------------
 
 void View_3::PressStoveButton(eng::Sprite* button, bool lighting) {
-  busy_ = true;
-  PlaySound("Btnon.mp3");
-  button->runAction(eng::Sequence::create(
-      {eng::ScaleTo::create(0.2f, FitScaleTimes(0.9)), eng::ScaleTo::create(0.2f, FitScale())}));
-  tapHint_->stopAllActions();
-  tapHint_->setVisible(false);
-  button->setTag(kUsedButtonTag);
+  PressOnce(button, kUsedButtonTag);
   for (eng::ParticleSystem* flame : flames_) {
     if (lighting) {
       flame->restart();

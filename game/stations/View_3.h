@@ -31,11 +31,10 @@ class View_3 : public Station {
   int chosenPacket() const { return chosenPacket_; }
 
  protected:
-  // The stove buttons and the box of packets are tested here; the tools go through the table.
+  // The stove buttons are tested here; the tools and the packets in their box go through the table.
   bool TouchDown(eng::Touch* touch) override;
-  // The held packet rides exactly under the finger; every other tool floats 50 above it.
+  // The box's drag hint may come in after a packet is taken, so a packet drag keeps it hidden.
   void TouchMove(eng::Touch* touch) override;
-  void TouchUp(eng::Touch* touch) override;
 
  private:
   void BuildContent();
@@ -45,11 +44,9 @@ class View_3 : public Station {
   // Steps 2 and 8: the knob is pressed once; the flames light (or go out) and 1.5 s later the
   // station moves on.
   void PressStoveButton(eng::Sprite* button, bool lighting);
-  // Step 7: the first packet of the box under the finger is opened and taken; false when none.
-  bool PickPacket();
-  void DragPacket();
-  // The table row of packet k (1..4).
-  StationStep& PacketRow(int k);
+  // Step 7, when packet k (1..4) is picked from the box: the finger takes it opened, with its
+  // pictures and its stream.
+  void OpenPacket(int k);
   // Step 7's cue: the box drops in from above the screen and the drag hint follows.
   void SlideThePacketBoxIn();
 

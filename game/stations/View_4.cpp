@@ -99,8 +99,7 @@ bool View_4::init() {
 // The guides and the knife with its cut arrow, in building order.
 void View_4::BuildCutting() {
   const float fit = FitScale();
-  AddDragHintHand(Plain(566, 156));
-  dragHint_->setLocalZOrder(10);
+  AddDragHintHand(Plain(566, 156), 10);
   AddTapHintHand(Plain(771, 250));
   AddToolDoneSparkle(Plain(193, 274));
   AddConfetti();
@@ -552,13 +551,7 @@ bool View_4::PressStoveButton() {
   if (knob == nullptr || knob->getTag() == kUsedTag || !knob->getBoundingBox().containsPoint(touchPoint_)) {
     return false;
   }
-  busy_ = true;
-  PlaySound("Btnon.mp3");
-  knob->runAction(eng::Sequence::create(
-      {eng::ScaleTo::create(0.2f, FitScaleTimes(0.9)), eng::ScaleTo::create(0.2f, FitScale())}));
-  tapHint_->stopAllActions();
-  tapHint_->setVisible(false);
-  knob->setTag(kUsedTag);
+  PressOnce(knob, kUsedTag);
   const bool lighting = knob == onButton_;
   for (eng::ParticleSystem* flame : flames_) {
     if (lighting) {

@@ -21,10 +21,6 @@ enum Step { kGravy = 1, kVegetable = 2, kBottle = 3, kDone = 4 };
 // Hint points by step; index 0, the plate, is where every drag hint ends.
 constexpr Spot kHintPoints[4] = {plain(550, 229), plain(978, 172), plain(280, 480), plain(912, 500)};
 
-// How far above the finger each dragged item rides, by drag mode: the bowl and the bottle sit on
-// the finger, the vegetable plate floats a little above it.
-constexpr float kLift[4] = {0, 0, 50, 0};
-
 // Where the choice panels rest: in view while their step is open, above the top edge otherwise
 // (the vegetables wait higher still before they first come in).
 constexpr Spot kVegetablePanelStart = plain(292, 1500);
@@ -55,7 +51,7 @@ void View_5::BuildContent() {
   const float fit = FitScale();
   const float particle = ParticleScale();
   // clang-format off
-  dragHint_          = AddSprite(this,          "head_move.png",                   Plain(566, 156),   fit,      10, kHidden);
+  AddDragHintHand(Plain(566, 156), 10);
   AddToolDoneSparkle(Plain(530, 262));
   AddConfetti();
   plate_             = AddSprite(this,          "View_5_Plate_Down.png",           Plain(550, 221),   fit,      2);
@@ -97,19 +93,42 @@ void View_5::BuildContent() {
   }
 }
 
-// One row a step. Every item pours by itself the moment it meets the plate.
+// One row for the bowl, then one a panel slot: the finger carries the dragged plate or bottle
+// while the slot it came from empties. Every item pours by itself the moment it meets the plate.
 void View_5::BuildSteps() {
   // clang-format off
-  SetSteps({
+  std::vector<StationStep> rows = {
       // step      item            shadow       pick-up    drag-hint start           pour position
       {kGravy,     bowl_,          bowlShadow_, kTapSound, kHintPoints[kGravy],      lowered(600, 445)},
-      {kVegetable, draggedPlate_,  nullptr,     kTapSound, kHintPoints[kVegetable],  lowered(610, 393)},
-      {kBottle,    draggedBottle_, nullptr,     kTapSound, kHintPoints[kBottle],     lowered(602, 406)},
-  }, kHintPoints[0]);
+  };
   // clang-format on
-  Step(kGravy)->work = [this](eng::Vec2 dropAt) { GravyPour(dropAt); };
-  Step(kVegetable)->work = [this](eng::Vec2 dropAt) { VegetablePour(dropAt); };
-  Step(kBottle)->work = [this](eng::Vec2 dropAt) { BottlePour(dropAt); };
+  rows.back().work = [this](eng::Vec2 dropAt) { GravyPour(dropAt); };
+  for (eng::Sprite* slot : vegetableSlots_) {
+    StationStep row{kVegetable, slot, nullptr, kTapSound, kHintPoints[kVegetable], lowered(610, 393)};
+    row.carried = draggedPlate_;
+    row.work = [this](eng::Vec2 dropAt) { VegetablePour(dropAt); };
+    rows.push_back(row);
+  }
+  for (eng::Sprite* bottle : bottles_) {
+    StationStep row{kBottle, bottle, nullptr, kTapSound, kHintPoints[kBottle], lowered(602, 406)};
+    row.carried = draggedBottle_;
+    row.work = [this](eng::Vec2 dropAt) { BottlePour(dropAt); };
+    rows.push_back(row);
+  }
+  // The bowl and the bottle sit on the finger; the vegetable plate floats the usual 50 above it.
+  for (StationStep& row : rows) {
+    if (row.step != kVegetable) row.lift = 0;
+    // No wobble comes back: once touched, an item waits still for the hint to bring the child back.
+    row.afterReturn = [this] { RestartDragHint(); };
+  }
+  SetSteps(std::move(rows), kHintPoints[0]);
+}
+
+StationStep& View_5::SlotRow(int step, int k) {
+  for (StationStep& row : steps_) {
+    if (row.step == step && --k == 0) return row;
+  }
+  return steps_.back();  // not reached: every slot has its row
 }
 
 void View_5::FirstCue() {
@@ -149,8 +168,8 @@ void View_5::PickVegetable(int k) {
   PlaySound(kTapSound);
   chosenVegetable_ = k;
   vagChoose = k;
-  PickUp(*Step(kVegetable));
-  startPosition_ = touchPoint_;
+  PickUp(SlotRow(kVegetable, k));
+  startPosition_ = touchPoint_;  // the dragged plate comes back to the finger's start, not the slot
   const std::string vegetable = Numbered("View_5_Vag_%d.png", k);
   vegetableTopping_->setTexture(vegetable);
   draggedVegetable_->setTexture(vegetable);
@@ -164,68 +183,14 @@ void View_5::PickBottle(int k) {
   PlaySound(kTapSound);
   chosenBottle_ = k;
   MasalaChoose = k;
-  PickUp(*Step(kBottle));
-  startPosition_ = touchPoint_;
+  PickUp(SlotRow(kBottle, k));
+  startPosition_ = touchPoint_;  // the dragged bottle comes back to the finger's start
   if (bottleParticle_ != nullptr) bottleParticle_->removeFromParent();
   bottleTopping_->setTexture(Numbered("View_5_Plate_Bottal_Item_%d.png", k));
   draggedBottle_->setTexture(Numbered("View_5_Bottal_Use_%d.png", k));
   const std::string file = Numbered("BottalPartical_%d.plist", k);
   bottleParticle_ = AddParticles(draggedBottle_, file, {0, 79}, ParticleScale(), 20, -290);
   bottleParticle_->setName(file);
-}
-
-void View_5::TouchMove(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  StationStep* row = DraggedStep();
-  if (row == nullptr) return;
-  if (touchPoint_.y < row->floorY) touchPoint_.y = row->floorY;
-  row->item->setLocalZOrder(dragZ_);
-  row->item->setPosition(touchPoint_.x, touchPoint_.y + kLift[dragMode_]);
-  ShowPickedSource(dragMode_, false);
-  if (ProbeMeetsDropMarker()) Drop(*row);
-}
-
-void View_5::TouchUp(eng::Touch* touch) {
-  if (!ReadTouch(touch)) return;
-  if (StationStep* row = DraggedStep()) ReturnFromDrag(*row);
-  dragMode_ = 0;
-}
-
-void View_5::ShowPickedSource(int mode, bool shown) {
-  switch (mode) {
-    case kGravy:
-      bowlShadow_->setVisible(shown);
-      break;
-    case kVegetable:
-      vegetableSlots_[chosenVegetable_ - 1]->setVisible(shown);
-      break;
-    case kBottle:
-      bottles_[chosenBottle_ - 1]->setVisible(shown);
-      break;
-    default:
-      break;
-  }
-}
-
-// No wobble comes back: once touched, the bowl waits still for the hint to bring the child back.
-void View_5::ReturnFromDrag(StationStep& row) {
-  const int mode = dragMode_;
-  row.item->runAction(eng::Sequence::create({
-      eng::MoveTo::create(0.5f, startPosition_),
-      eng::CallFunc::create([this, mode] {
-        ShowPickedSource(mode, true);
-        if (mode == kGravy) {
-          bowl_->setLocalZOrder(1);
-        } else {
-          Step(mode)->item->setPosition(kOffStagePoint);
-        }
-      }),
-      eng::DelayTime::create(0.3f),
-      eng::CallFunc::create([this] {
-        RestartDragHint();
-        busy_ = false;
-      }),
-  }));
 }
 
 // --- Pours ----------------------------------------------------------------------------------------

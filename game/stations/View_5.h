@@ -29,11 +29,9 @@ class View_5 : public Station {
   int chosenBottle() const { return chosenBottle_; }
 
  protected:
-  // The bowl is picked from the table, the vegetables and bottles from their panels, and each
-  // item rides the finger at its own height.
+  // The bowl is picked from the table, the vegetables and bottles from their panels; each row
+  // says how high its item rides the finger.
   bool TouchDown(eng::Touch* touch) override;
-  void TouchMove(eng::Touch* touch) override;
-  void TouchUp(eng::Touch* touch) override;
 
  private:
   void BuildContent();
@@ -43,11 +41,8 @@ class View_5 : public Station {
   // The panel picks: choice k loads its pictures and a fresh particle onto the dragged node.
   void PickVegetable(int k);
   void PickBottle(int k);
-  // What hides while an item is dragged (the bowl's shadow, the picked slot or bottle) and comes
-  // back when the item returns.
-  void ShowPickedSource(int mode, bool shown);
-  // A release away from the plate: back to the start in 0.5 s, restored, hint again 0.3 s later.
-  void ReturnFromDrag(StationStep& row);
+  // The table row of slot k (1..) of the vegetable or the bottle step.
+  StationStep& SlotRow(int step, int k);
   // The three pours, started at the drop from where the item stood at that moment.
   void GravyPour(eng::Vec2 dropAt);
   void VegetablePour(eng::Vec2 dropAt);

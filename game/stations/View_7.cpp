@@ -373,12 +373,7 @@ void View_7::DrawIntoFoodImage(eng::Sprite& sprite) {
 }
 
 void View_7::HandHintTap() {
-  auto tapping = eng::Animation::create({"head_click1.png", "head_click2.png"}, 1.0f);
-  tapHint_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::Show::create(),
-      eng::Repeat::create(eng::Animate::create(tapping), kForEver),
-  }));
+  TapHandTaps();
   runAction(eng::Sequence::create({eng::DelayTime::create(0.7f), eng::CallFunc::create([this] {
                                      busy_ = false;
                                      eating_ = true;
