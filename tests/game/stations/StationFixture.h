@@ -28,6 +28,7 @@
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/GameGlobals.h"
+#include "game/stations/Station.h"
 #include "tests/support/EngineHarness.h"
 
 namespace station_test {
@@ -144,6 +145,28 @@ class StationFixture : public testing::Test {
   eng::Sprite* sprite(const std::string& file) const {
     return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
   }
+
+  // Moves the finger from `from` towards `to` over `frames` frames, one move a frame, until
+  // `station` drops what it carries; returns the time of the drop.
+  double moveUntilDropped(const Station& station, eng::Vec2 from, eng::Vec2 to, int frames) {
+    for (int i = 1; i <= frames; ++i) {
+      const float f = static_cast<float>(i) / static_cast<float>(frames);
+      engine_->move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+      if (station.dragMode() == 0) return now();
+      engine_->step();
+    }
+    ADD_FAILURE() << "no drop on the way to " << to.x << ", " << to.y;
+    return now();
+  }
+  // Drags `item` from its centre onto `target` and lets go as soon as it drops.
+  double dropOn(const Station& station, eng::Node* item, eng::Vec2 target) {
+    const eng::Vec2 from = centreOf(item);
+    engine_->down(from);
+    const double drop = moveUntilDropped(station, from, target, 12);
+    engine_->up(target);
+    return drop;
+  }
+  void tapOn(eng::Node* item) { engine_->tap(centreOf(item)); }
 
   static eng::Vec2 centreOf(const eng::Node* node) {
     const eng::Size size = node->getContentSize();

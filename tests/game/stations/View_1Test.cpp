@@ -54,26 +54,10 @@ class View1Test : public station_test::StationFixture {
   // The point over the bowl where every tool drops.
   static eng::Vec2 bowl() { return Plain(200, 307); }
 
-  // Drags `item` from its centre towards the bowl, one move a frame, and lets go as soon as it
-  // drops; returns the time of the drop.
-  double dropOnBowl(eng::Node* item) {
-    const eng::Vec2 from = centreOf(item);
-    engine_->down(from);
-    const double drop = moveUntilDropped(from, bowl(), 12);
-    engine_->up(bowl());
-    return drop;
-  }
+  double dropOnBowl(eng::Node* item) { return dropOn(*station_, item, bowl()); }
   double moveUntilDropped(eng::Vec2 from, eng::Vec2 to, int frames) {
-    for (int i = 1; i <= frames; ++i) {
-      const float f = static_cast<float>(i) / static_cast<float>(frames);
-      engine_->move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-      if (station_->dragMode() == 0) return now();
-      engine_->step();
-    }
-    ADD_FAILURE() << "no drop on the way to " << to.x << ", " << to.y;
-    return now();
+    return station_test::StationFixture::moveUntilDropped(*station_, from, to, frames);
   }
-  void tapOn(eng::Node* item) { engine_->tap(centreOf(item)); }
   // Plays one tap-poured tool: drop, wait past the tap hint's gate, tap, wait for the next step.
   void pourByTap(eng::Sprite* item) {
     dropOnBowl(item);

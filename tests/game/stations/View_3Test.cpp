@@ -79,26 +79,10 @@ class View3Test : public station_test::StationFixture {
   // Over the pan, inside the drop marker.
   static eng::Vec2 pan() { return Plain(530, 400); }
 
-  // Drags `item` from its centre towards the pan, one move a frame, and lets go as soon as it
-  // drops; returns the time of the drop.
-  double dropOnPan(eng::Node* item) {
-    const eng::Vec2 from = centreOf(item);
-    engine_->down(from);
-    const double drop = moveUntilDropped(from, pan(), 12);
-    engine_->up(pan());
-    return drop;
-  }
+  double dropOnPan(eng::Node* item) { return dropOn(*station_, item, pan()); }
   double moveUntilDropped(eng::Vec2 from, eng::Vec2 to, int frames) {
-    for (int i = 1; i <= frames; ++i) {
-      const float f = static_cast<float>(i) / static_cast<float>(frames);
-      engine_->move({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-      if (station_->dragMode() == 0) return now();
-      engine_->step();
-    }
-    ADD_FAILURE() << "no drop on the way to " << to.x << ", " << to.y;
-    return now();
+    return station_test::StationFixture::moveUntilDropped(*station_, from, to, frames);
   }
-  void tapOn(eng::Node* item) { engine_->tap(centreOf(item)); }
   // The knobs overlap where their discs meet; each is tapped on its own disc.
   void tapOnKnob() { engine_->tap(Button(600, 245)); }
   void tapOffKnob() { engine_->tap(Button(672, 245)); }
