@@ -29,6 +29,13 @@ void run(ParticleEmitter& e, float seconds, const AffineTransform& at = {}) {
   for (int i = 0; i < frames; ++i) e.update(kFrame, at);
 }
 
+// Lets one frame of emission out, stops the emitter and follows what came out for `seconds`.
+void followFirstFrame(ParticleEmitter& e, float seconds) {
+  e.update(kFrame, {});
+  e.stop();
+  run(e, seconds);
+}
+
 Vec2 worldPos(const ParticleEmitter& e, const Particle& p) { return e.frameOf(p).apply(p.pos); }
 
 TEST(ParticleEmitter, EmitsAtItsRateFrameByFrame) {
@@ -164,9 +171,7 @@ TEST(ParticleEmitter, RadiusModeMovesFromTheStartRadiusToTheEndRadiusOverALife) 
   c->lifespan = {1.0f, 0.0f};
   Random random(4);
   ParticleEmitter e(c, random);
-  e.update(kFrame, {});
-  e.stop();
-  run(e, 0.5f);
+  followFirstFrame(e, 0.5f);
   ASSERT_EQ(e.particleCount(), 1u);
   EXPECT_NEAR(e.particles()[0].pos.length(), 60.0f, 0.01f);
 }
@@ -179,9 +184,7 @@ TEST(ParticleEmitter, GravityModeAcceleratesAndFliesAtItsAngleAndSpeed) {
   c->lifespan = {5.0f, 0.0f};
   Random random(4);
   ParticleEmitter e(c, random);
-  e.update(kFrame, {});
-  e.stop();
-  run(e, 1.0f);
+  followFirstFrame(e, 1.0f);
   ASSERT_EQ(e.particleCount(), 1u);
   // One second: up 100 * 1 - 100 * 1^2 / 2 = 50, less a little for stepping frame by frame.
   const Particle& p = e.particles()[0];
@@ -200,18 +203,14 @@ TEST(ParticleEmitter, RadialAndTangentialAccelerationPushAwayAndAround) {
   Random random(4);
   {
     ParticleEmitter e(c, random);
-    e.update(kFrame, {});
-    e.stop();
-    run(e, 0.5f);
+    followFirstFrame(e, 0.5f);
     EXPECT_GT(e.particles()[0].pos.x, 10.0f) << "pushed further out along +x";
     EXPECT_NEAR(e.particles()[0].pos.y, 0.0f, 1e-3f);
   }
   c->radialAccel = {0.0f, 0.0f};
   c->tangentialAccel = {200.0f, 0.0f};
   ParticleEmitter e(c, random);
-  e.update(kFrame, {});
-  e.stop();
-  run(e, 0.5f);
+  followFirstFrame(e, 0.5f);
   EXPECT_GT(e.particles()[0].pos.y, 1.0f) << "turned counter-clockwise";
 }
 
@@ -226,9 +225,7 @@ TEST(ParticleEmitter, InterpolatesColourSizeAndSpinOverALife) {
   c->endSpin = {180.0f, 0.0f};
   Random random(4);
   ParticleEmitter e(c, random);
-  e.update(kFrame, {});
-  e.stop();
-  run(e, 0.5f);
+  followFirstFrame(e, 0.5f);
   ASSERT_EQ(e.particleCount(), 1u);
   const Particle& p = e.particles()[0];
   EXPECT_NEAR(p.color.r, 0.5f, 1e-3f);
@@ -296,9 +293,7 @@ TEST(ParticleEmitter, MirrorsFilesDrawnWithYPointingDown) {
   c->yFlipped = true;
   Random random(4);
   ParticleEmitter e(c, random);
-  e.update(kFrame, {});
-  e.stop();
-  run(e, 0.5f);
+  followFirstFrame(e, 0.5f);
   EXPECT_LT(worldPos(e, e.particles()[0]).y, -40.0f);
 }
 
