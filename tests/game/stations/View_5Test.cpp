@@ -19,8 +19,7 @@
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_5.h"
 #include "tests/game/stations/StationFixture.h"
-#include "tests/support/JsonLines.h"
-#include "tests/support/ProgramRun.h"
+#include "tests/game/stations/StationRun.h"
 
 namespace {
 
@@ -442,30 +441,13 @@ TEST_F(View5TallScreenTest, PourPositionsSitThirtyThreeLowerAndThePanelsDoNot) {
 // the three pours, a praise after each, the fanfare and the next button, in that order (what the
 // drink station plays after it is its own).
 TEST(View5PlayerRun, AChildPlatesTheDishFromTheScriptToTheNextButton) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("pasta-view5-run-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path trace = dir / "trace.jsonl", shots = dir / "shots";
-  ASSERT_EQ(
-      test::RunProgram(PLAYER_EXECUTABLE,
-                       {"--headless", "--start", "View_5", "--seed", "7", "--data", (dir / "data").string(),
-                        "--script", std::string(GAME_SCRIPTS_DIR) + "/view5.script", "--trace",
-                        trace.string(), "--screenshot-dir", shots.string()},
-                       dir),
-      0)
-      << "see " << (dir / "stderr.txt").string();
-
+  const auto run = station_test::PlayStation("View_5", "view5.script");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The sounds up to the next button's two pops; what the next scene plays is its own.
   std::vector<std::string> sounds;
-  std::ifstream in(trace);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto event = tracetest::ParseObject(line);
-    ASSERT_TRUE(event.has_value()) << "not a trace line: " << line;
-    if (event->count("ev") == 0 || event->at("ev").text != "sound") continue;
-    const std::string file = event->at("file").text;
-    sounds.push_back(kPraise.count(file) ? "<praise>" : file);
-    if (file == "bubble pop.mp3" && sounds.size() >= 2 && sounds[sounds.size() - 2] == file) break;  // next
+  for (const std::string& file : run.sounds) {
+    sounds.push_back(file);
+    if (file == "bubble pop.mp3" && sounds.size() >= 2 && sounds[sounds.size() - 2] == file) break;
   }
   EXPECT_THAT(sounds, testing::ElementsAreArray<std::string>({
                           "TapSound.mp3",
@@ -490,9 +472,9 @@ TEST(View5PlayerRun, AChildPlatesTheDishFromTheScriptToTheNextButton) {
                       }));
   for (const char* shot :
        {"view5-start.png", "view5-vegetables.png", "view5-bottles.png", "view5-complete.png"}) {
-    EXPECT_TRUE(fs::exists(shots / shot)) << shot;
+    EXPECT_TRUE(std::filesystem::exists(run.shots / shot)) << shot;
   }
-  fs::remove_all(dir);
+  if (!testing::Test::HasFailure()) station_test::RemoveRun(run);
 }
 
 #endif
