@@ -39,29 +39,6 @@ bool nearInteger(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 
 pixman_fixed_t toFixed(float v) { return pixman_double_to_fixed(static_cast<double>(v)); }
 
-// Rows per strip of a turned picture: short enough that a strip's empty ends stay small, tall
-// enough that the calls into pixman stay few.
-constexpr int kStripRows = 16;
-
-// The x extent of the convex quad `c` between the horizontal lines y = y0 and y = y1; false
-// when the quad does not reach into that slab.
-bool slabSpan(const Vec2 (&c)[4], float y0, float y1, float& lo, float& hi) {
-  bool any = false;
-  auto take = [&](float x) {
-    lo = any ? std::min(lo, x) : x;
-    hi = any ? std::max(hi, x) : x;
-    any = true;
-  };
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 p = c[i], q = c[(i + 1) % 4];
-    if (p.y >= y0 && p.y <= y1) take(p.x);
-    for (float line : {y0, y1}) {
-      if ((p.y - line) * (q.y - line) < 0.0f) take(p.x + (q.x - p.x) * (line - p.y) / (q.y - p.y));
-    }
-  }
-  return any;
-}
-
 }  // namespace
 
 BandCompositor::~BandCompositor() {
@@ -250,14 +227,18 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
   if (cmd.axisAligned) {
     composite(box);
   } else {
-    for (int y = box.y0; y < box.y1; y += kStripRows) {
-      PixelBox strip{box.x0, y, box.x1, std::min(y + kStripRows, box.y1)};
+    // Strips counted from the command's own top row, so a band boundary cuts one strip in two
+    // rather than shifting them all.
+    const int first = cmd.box.y0 + (box.y0 - cmd.box.y0) / kStripRows * kStripRows;
+    for (int y = first; y < box.y1; y += kStripRows) {
+      PixelBox strip{box.x0, std::max(y, box.y0), box.x1, std::min(y + kStripRows, box.y1)};
+      // Rows y0..y1-1 are sampled at their centres, well inside the slab [y0, y1]; widening
+      // to whole pixels keeps every pixel whose centre the outline holds.
       float lo = 0.0f, hi = 0.0f;
-      if (!slabSpan(cmd.corners, static_cast<float>(strip.y0) - cmd.edgePad,
-                    static_cast<float>(strip.y1) + cmd.edgePad, lo, hi))
-        continue;
-      strip.x0 = std::max(strip.x0, static_cast<int>(std::floor(lo - cmd.edgePad)));
-      strip.x1 = std::min(strip.x1, static_cast<int>(std::ceil(hi + cmd.edgePad)));
+      if (!cmd.outline.slabSpan(static_cast<float>(strip.y0), static_cast<float>(strip.y1), lo, hi)) continue;
+      const float left = static_cast<float>(strip.x0), right = static_cast<float>(strip.x1);
+      strip.x0 = static_cast<int>(std::clamp(std::floor(lo), left, right));
+      strip.x1 = static_cast<int>(std::clamp(std::ceil(hi), left, right));
       if (!strip.isEmpty()) composite(strip);
     }
   }
@@ -278,8 +259,8 @@ void BandCompositor::drawFillQuad(const DrawCommand& cmd, const PixelBox& box) {
   pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), nullptr, 0);
   if (!mask) return;
   auto p = [&](int i) {
-    return pixman_point_fixed_t{toFixed(cmd.corners[i].x - static_cast<float>(box.x0)),
-                                toFixed(cmd.corners[i].y - static_cast<float>(box.y0))};
+    return pixman_point_fixed_t{toFixed(cmd.outline[i].x - static_cast<float>(box.x0)),
+                                toFixed(cmd.outline[i].y - static_cast<float>(box.y0))};
   };
   const pixman_triangle_t tris[2] = {{p(0), p(1), p(2)}, {p(0), p(2), p(3)}};
   pixman_add_triangles(mask, 0, 0, 2, tris);

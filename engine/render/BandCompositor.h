@@ -17,6 +17,10 @@ namespace eng {
 
 class BandCompositor {
  public:
+  // Rows per strip of a turned picture: short enough that a strip's empty ends stay small, tall
+  // enough that the calls into pixman stay few.
+  static constexpr int kStripRows = 16;
+
   BandCompositor() = default;
   ~BandCompositor();
   BandCompositor(const BandCompositor&) = delete;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/ConvexOutline.h"
 
 namespace eng {
 
@@ -60,11 +61,11 @@ struct DrawCommand {
 
   // Fill, FillQuad: premultiplied colour, 16 bits per channel as pixman takes it.
   std::uint16_t red = 0, green = 0, blue = 0, alpha16 = 0;
-  // FillQuad, and a turned Picture: the rectangle's corners in frame pixels, in order around
-  // it. A turned picture is composited in strips of rows, each only as wide as the quad (plus
-  // `edgePad` pixels of soft edge) within it, so the empty corners of its box cost nothing.
-  Vec2 corners[4];
-  float edgePad = 0.0f;
+  // FillQuad: the rectangle's corners in frame pixels, in order around it. A turned Picture:
+  // everything in the frame its samples can reach (its quad and soft edge, cut to where the
+  // picture has visible pixels); it is composited in strips of rows, each only as wide as the
+  // outline within it, so the empty corners of its box cost nothing.
+  ConvexOutline outline;
 };
 
 }  // namespace eng

@@ -15,7 +15,10 @@ namespace {
 
 constexpr const char* kTag = "render";
 // More bands than threads, so that a thread done with an empty band takes another one.
-constexpr int kBandsPerThread = 2;
+constexpr int kBandsPerThread = 3;
+// Bands are handed out in order, so the first round is large and the last one small: threads
+// that drew slower bands (estimates are rough, cores are shared) catch up on the small ones.
+constexpr double kRoundShare[kBandsPerThread] = {0.6, 0.28, 0.12};
 
 bool finite(const AffineTransform& t) {
   return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
@@ -192,8 +195,7 @@ void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
   const double det = m00 * m11 - m01 * m10;
   if (!(std::fabs(det) > 1e-12)) return;  // scale 0: nothing to show
 
-  // Destination box: around the node rectangle's corners; a turned picture's box is widened by
-  // half a source pixel for the soft edge the bilinear filter gives it.
+  // Destination box of an unturned picture: around the node rectangle's corners.
   double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const auto& [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
     const double X = t.a * px + t.c * py + t.tx, Y = t.b * px + t.d * py + t.ty;
@@ -210,17 +212,29 @@ void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
     cmd.box = {roundClamped(x0, target_->width()), roundClamped(y0, target_->height()),
                roundClamped(x1, target_->width()), roundClamped(y1, target_->height())};
   } else {
-    const double padX = 0.5 * (std::fabs(m00) + std::fabs(m01));
-    const double padY = 0.5 * (std::fabs(m10) + std::fabs(m11));
-    pixelSpan(x0 - padX, x1 + padX, target_->width(), cmd.box.x0, cmd.box.x1);
-    pixelSpan(y0 - padY, y1 + padY, target_->height(), cmd.box.y0, cmd.box.y1);
-    const std::pair<double, double> corners[4] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
-    for (int i = 0; i < 4; ++i) {
-      const auto [px, py] = corners[i];
-      cmd.corners[i] = {static_cast<float>(t.a * px + t.c * py + t.tx),
-                        static_cast<float>(t.b * px + t.d * py + t.ty)};
+    // In sub-image pixels: the quad, widened by the half pixel over which its edges fade, cut
+    // to the picture's visible hull, unless the picture replaces what lies under it
+    // (transparent pixels and all).
+    auto at = [](double u, double v) { return Vec2(static_cast<float>(u), static_cast<float>(v)); };
+    ConvexOutline o{at(ou - 0.5, ov - 0.5), at(ou + w + 0.5, ov - 0.5), at(ou + w + 0.5, ov + h + 0.5),
+                    at(ou - 0.5, ov + h + 0.5)};
+    if (op != CompositeOp::Src) {
+      const VisibleHull& hull = tex->visibleHull(subX0, subY0, subX1 - subX0, subY1 - subY0);
+      if (hull.empty) return;
+      const auto& dirs = VisibleHull::directions();
+      for (std::size_t k = 0; k < VisibleHull::kDirections; ++k) {
+        o.clip(dirs[k][0], dirs[k][1], hull.high[k]);
+        o.clip(-dirs[k][0], -dirs[k][1], -hull.low[k]);
+      }
+      if (o.empty()) return;
     }
-    cmd.edgePad = static_cast<float>(std::max(padX, padY));
+    const double toFrame[6] = {m00, m01, m02, m10, m11, m12};
+    o.transform(toFrame);
+    float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    o.bounds(bx0, by0, bx1, by1);
+    pixelSpan(bx0, bx1, target_->width(), cmd.box.x0, cmd.box.x1);
+    pixelSpan(by0, by1, target_->height(), cmd.box.y0, cmd.box.y1);
+    cmd.outline = o;
   }
   cmd.box = cmd.box.intersect(clipBox());
   if (cmd.box.isEmpty()) return;
@@ -255,10 +269,8 @@ void SoftwareRenderer::fillRect(const Rect& rect, const AffineTransform& toFrame
                roundClamped(r.maxX(), target_->width()), roundClamped(r.maxY(), target_->height())};
   } else {
     cmd.kind = DrawCommand::Kind::FillQuad;
-    cmd.corners[0] = toFrame.apply({rect.minX(), rect.minY()});
-    cmd.corners[1] = toFrame.apply({rect.maxX(), rect.minY()});
-    cmd.corners[2] = toFrame.apply({rect.maxX(), rect.maxY()});
-    cmd.corners[3] = toFrame.apply({rect.minX(), rect.maxY()});
+    cmd.outline = {toFrame.apply({rect.minX(), rect.minY()}), toFrame.apply({rect.maxX(), rect.minY()}),
+                   toFrame.apply({rect.maxX(), rect.maxY()}), toFrame.apply({rect.minX(), rect.maxY()})};
     const Rect r = toFrame.applyToRect(rect);
     pixelSpan(r.minX(), r.maxX(), target_->width(), cmd.box.x0, cmd.box.x1);
     pixelSpan(r.minY(), r.maxY(), target_->height(), cmd.box.y0, cmd.box.y1);
@@ -287,20 +299,39 @@ void SoftwareRenderer::popClip() {
   clips_.pop_back();
 }
 
-// Rough cost of a command per destination row, in nanoseconds as measured on a desktop core:
-// pixman filters a turned picture several times slower than a scaled one laid OVER, which is
-// slower than a copy; every call into pixman also has a fixed cost, spread over the rows.
-static double rowCost(const DrawCommand& cmd) {
-  double perPixel = 0.3;
-  if (cmd.kind == DrawCommand::Kind::Picture) {
-    const double* m = cmd.inverse;
-    const bool copy = m[0] == 1.0 && m[1] == 0.0 && m[3] == 0.0 && m[4] == 1.0;
-    const bool plainOver = cmd.op == CompositeOp::Over && cmd.tint == Color3B{255, 255, 255};
-    perPixel = !cmd.axisAligned ? 10.0 : copy ? 0.5 : plainOver ? 1.4 : 4.0;
-  } else if (cmd.kind == DrawCommand::Kind::FillQuad) {
-    perPixel = 2.0;
+// Rough cost of composing one pixel of a command, in nanoseconds as measured on a server
+// core: pixman filters a turned picture several times slower than a scaled one laid OVER,
+// which is slower than a copy; additive and tinted pictures take two passes.
+static double pixelCost(const DrawCommand& cmd) {
+  if (cmd.kind == DrawCommand::Kind::FillQuad) return 2.0;
+  if (cmd.kind != DrawCommand::Kind::Picture) return 0.3;
+  if (!cmd.axisAligned) return 12.0;
+  const double* m = cmd.inverse;
+  if (m[0] == 1.0 && m[1] == 0.0 && m[3] == 0.0 && m[4] == 1.0) return 0.5;
+  return cmd.op == CompositeOp::Over && cmd.tint == Color3B{255, 255, 255} ? 1.8 : 6.0;
+}
+
+// Adds a command's estimated cost to every row it covers, as differences from the row above.
+// Every call into pixman also has a fixed cost, spread over its rows; a turned picture makes
+// one call per strip, each only as wide as its outline there.
+static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
+  constexpr double kCallCost = 1000.0;
+  const double perPixel = pixelCost(cmd);
+  auto add = [&](int y0, int y1, double width) {
+    const double c = perPixel * width + kCallCost / (y1 - y0);
+    diff[static_cast<std::size_t>(y0)] += c;
+    diff[static_cast<std::size_t>(y1)] -= c;
+  };
+  if (cmd.kind != DrawCommand::Kind::Picture || cmd.axisAligned) {
+    add(cmd.box.y0, cmd.box.y1, cmd.box.width());
+    return;
   }
-  return perPixel * cmd.box.width() + 800.0 / std::max(cmd.box.height(), 1);
+  for (int y = cmd.box.y0; y < cmd.box.y1; y += BandCompositor::kStripRows) {
+    const int end = std::min(y + BandCompositor::kStripRows, cmd.box.y1);
+    float lo = 0.0f, hi = 0.0f;
+    if (cmd.outline.slabSpan(static_cast<float>(y), static_cast<float>(end), lo, hi))
+      add(y, end, std::clamp(static_cast<double>(hi - lo), 0.0, static_cast<double>(cmd.box.width())));
+  }
 }
 
 void SoftwareRenderer::placeBands() {
@@ -309,18 +340,17 @@ void SoftwareRenderer::placeBands() {
   // Rows of equal estimated work per band, so that no thread is left with all the turned
   // pictures while the others wait.
   std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
-  for (const DrawCommand& cmd : recorded_) {
-    const double c = rowCost(cmd);
-    diff[static_cast<std::size_t>(cmd.box.y0)] += c;
-    diff[static_cast<std::size_t>(cmd.box.y1)] -= c;
-  }
+  for (const DrawCommand& cmd : recorded_) addRowCosts(cmd, diff);
   double total = 0.0, row = 0.0;
   for (int y = 0; y < h; ++y) total += (row += diff[static_cast<std::size_t>(y)]);
   int y = 0, begin = 0;
   double done = 0.0;
   row = 0.0;
+  const int threads = count / kBandsPerThread;
+  double share = 0.0;
   for (int i = 0; i < count; ++i) {
-    const double goal = total * (i + 1) / count;
+    share += kRoundShare[i / threads] / threads;
+    const double goal = total * share;
     while (y < h && (done < goal || i == count - 1)) done += (row += diff[static_cast<std::size_t>(y++)]);
     const int end = std::max(y, begin);
     bands_[static_cast<std::size_t>(i)]->setTarget(target_->pixels(), target_->width(), h, target_->stride(),

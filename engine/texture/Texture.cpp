@@ -58,6 +58,20 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name
   return texture;
 }
 
+const VisibleHull& Texture::visibleHull(int x, int y, int w, int h) const {
+  // Enough for the frames of the sheets a scene animates; past that, start again.
+  constexpr std::size_t kRememberedParts = 64;
+  if (hullsVersion_ != version_ || hulls_.size() >= kRememberedParts) {
+    hulls_.clear();
+    hullsVersion_ = version_;
+  }
+  for (const PartHull& p : hulls_)
+    if (p.x == x && p.y == y && p.w == w && p.h == h) return p.hull;
+  const std::uint32_t* first = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x;
+  hulls_.push_back({x, y, w, h, VisibleHull::of(first, w, h, width_)});
+  return hulls_.back().hull;
+}
+
 Image Texture::toImage() const {
   Image image;
   image.width = width_;

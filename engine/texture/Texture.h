@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/texture/VisibleHull.h"
+
 namespace eng {
 
 struct Image;
@@ -36,6 +38,12 @@ class Texture {
   std::uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
 
+  // Where the visible pixels of the part (x, y, w, h) lie, in that part's own pixel
+  // coordinates (the part must lie inside the picture). Worked out on first use and again
+  // after markChanged(), by the thread that draws; a few parts (a sprite sheet's frames) are
+  // remembered at once.
+  const VisibleHull& visibleHull(int x, int y, int w, int h) const;
+
   // Straight-alpha RGBA8888 copy, as PNG files want it.
   Image toImage() const;
 
@@ -45,6 +53,12 @@ class Texture {
   std::string name_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t version_ = 0;
+  struct PartHull {
+    int x, y, w, h;
+    VisibleHull hull;
+  };
+  mutable std::vector<PartHull> hulls_;
+  mutable std::uint64_t hullsVersion_ = 0;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -347,6 +348,89 @@ TEST(SoftwareRenderer, DrawsTheSameFrameOnEightThreadsAsOnOne) {
   const Texture& b = eight.frame();
   for (int i = 0; i < 173 * 161; ++i)
     ASSERT_EQ(hex(a.pixels()[i]), hex(b.pixels()[i])) << "at " << i % 173 << "," << i / 173;
+}
+
+// A turned picture is only composited where its visible pixels can reach. To see that this
+// trims nothing that shows, the same round picture is drawn once as it is and once with one
+// barely visible pixel in its far corner, which stretches its hull over the whole picture.
+// The frames may differ by one step of a channel: pixman steps its sampling position from
+// where each span starts, and the marked pixel's own trace is that faint.
+TEST(SoftwareRenderer, TrimsATurnedPictureToItsVisiblePixelsWithoutChangingAPixel) {
+  constexpr int kSide = 40;
+  auto roundPicture = [&](bool marked) {
+    // A hard-edged disc, whose outermost pixels are opaque, in the right half of an atlas
+    // whose left half is solid.
+    auto t = std::make_shared<Texture>(2 * kSide, kSide, marked ? "marked" : "round");
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < 2 * kSide; ++x) {
+        const bool inside = std::hypot(x - kSide + 0.5f - 21.0f, y + 0.5f - 18.0f) < 14.0f;
+        t->pixels()[y * 2 * kSide + x] = x < kSide ? 0xff3050a0u : inside ? argb(255, 230, 128, 64) : 0u;
+      }
+    }
+    if (marked) t->pixels()[(kSide - 1) * 2 * kSide + 2 * kSide - 1] = argb(1, 0, 0, 0);
+    return t;
+  };
+  const auto plain = roundPicture(false), marked = roundPicture(true);
+  struct Case {
+    float degrees, scale;
+    BlendFunc blend;
+    Color3B tint;
+    float opacity;
+  };
+  const Case cases[] = {
+      {17.0f, 1.0f, BlendFunc::normal(), {255, 255, 255}, 1.0f},
+      {45.0f, 2.7f, BlendFunc::normal(), {255, 255, 255}, 0.6f},
+      {120.0f, 0.45f, BlendFunc::additive(), {255, 255, 255}, 1.0f},
+      {200.0f, 1.6f, BlendFunc::erase(), {255, 255, 255}, 1.0f},
+      {301.0f, 1.3f, BlendFunc::normal(), {90, 200, 255}, 0.8f},
+      {359.5f, 3.5f, BlendFunc::additive(), {255, 128, 0}, 0.7f},
+      {179.5f, 4.0f, BlendFunc::normal(), {255, 255, 255}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    const float a = c.degrees * 3.14159265f / 180.0f, k = c.scale;
+    const float cs = std::cos(a) * k, sn = std::sin(a) * k;
+    // Turns about the blob's centre, which lands at frame pixel (80, 70).
+    const AffineTransform toFrame{
+        cs, sn, -sn, cs, 80.0f - 20.0f * cs + 20.0f * sn, 70.0f - 20.0f * sn - 20.0f * cs};
+    auto draw = [&](const std::shared_ptr<Texture>& pic) {
+      SoftwareRenderer r(160, 140);
+      r.clear({0.2f, 0.6f, 0.4f, 0.9f});
+      TextureQuad q = quadOf(pic, toFrame);
+      q.source = Rect(kSide, 0, kSide, kSide);
+      q.blend = c.blend;
+      q.tint = c.tint;
+      q.opacity = c.opacity;
+      r.drawTexture(q);
+      const Texture& f = r.frame();
+      return std::vector<std::uint32_t>(f.pixels(), f.pixels() + 160 * 140);
+    };
+    const auto trimmed = draw(plain), whole = draw(marked);
+    int differing = 0;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) differing += !pixelNear(trimmed[i], whole[i], 2);
+    EXPECT_EQ(differing, 0) << "turned " << c.degrees << " degrees at scale " << c.scale;
+  }
+}
+
+// The picture's visible pixels are worked out again once it says it changed, and a picture
+// that replaces what lies under it (one, zero) still writes its transparent pixels.
+TEST(SoftwareRenderer, FollowsAPictureThatChangesAndLetsAReplacingPictureClearItsWholeQuad) {
+  auto pic = std::make_shared<Texture>(8, 8, "changing");
+  const AffineTransform turned{0.8f, 0.6f, -0.6f, 0.8f, 10.0f, 5.0f};  // 37 degrees
+  auto centreAfterDrawing = [&](BlendFunc blend) {
+    SoftwareRenderer r(24, 24);
+    r.clear({1, 1, 1, 1});
+    TextureQuad q = quadOf(pic, turned);
+    q.blend = blend;
+    r.drawTexture(q);
+    const Vec2 c = turned.apply({4.0f, 4.0f});
+    return pixelAt(r, static_cast<int>(c.x), static_cast<int>(c.y));
+  };
+  EXPECT_EQ(hex(centreAfterDrawing(BlendFunc::normal())), hex(kWhite))
+      << "a transparent picture shows nothing";
+  EXPECT_EQ(hex(centreAfterDrawing({BlendFactor::One, BlendFactor::Zero})), hex(0u));
+  for (int i = 0; i < 64; ++i) pic->pixels()[i] = kBlue;
+  pic->markChanged();
+  EXPECT_EQ(hex(centreAfterDrawing(BlendFunc::normal())), hex(kBlue));
 }
 
 }  // namespace
