@@ -57,9 +57,15 @@ void BandCompositor::releaseTarget() {
 
 void BandCompositor::setTarget(std::uint32_t* pixels, int width, int height, int strideBytes, int bandY0,
                                int bandY1) {
-  releaseTarget();
   bandY0 = std::clamp(bandY0, 0, height);
   bandY1 = std::clamp(bandY1, bandY0, height);
+  // The same rows of the same memory as last frame: the wrapper still fits.
+  if (target_ && pixels == pixels_ && width == band_.x1 && strideBytes == stride_ && bandY0 == band_.y0 &&
+      bandY1 == band_.y1)
+    return;
+  releaseTarget();
+  pixels_ = pixels;
+  stride_ = strideBytes;
   if (!pixels || width <= 0 || bandY1 <= bandY0) return;
   auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
                                                  static_cast<std::ptrdiff_t>(bandY0) * strideBytes);
@@ -191,7 +197,8 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
   pixman_image_t* plainMask = cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
   pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
 
-  auto composite = [&](const PixelBox& r) {
+  // `clip`, when given, holds the rows' spans within r, in band coordinates.
+  auto composite = [&](const PixelBox& r, pixman_region32_t* clip) {
     int srcX = r.x0 - cmd.anchorX + shiftX, srcY = r.y0 - cmd.anchorY + shiftY;
     const int dstX = r.x0, dstY = r.y0 - band_.y0, w = r.width(), h = r.height();
     pixman_image_t* from = src;
@@ -204,10 +211,28 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       if (scratch_.size() < need) scratch_.resize(need);
       sampled = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
       if (!sampled) return;
+      if (clip) {
+        // Only what will be composed is sampled; the rest of the scratch is never read.
+        pixman_region32_t local;
+        pixman_region32_init(&local);
+        pixman_region32_copy(&local, clip);
+        pixman_region32_translate(&local, -dstX, -dstY);
+        pixman_image_set_clip_region32(sampled, &local);
+        pixman_region32_fini(&local);
+      }
       pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, sampled, srcX, srcY, 0, 0, 0, 0, w, h);
       from = sampled;
       srcX = srcY = 0;
     }
+    if (clip) pixman_image_set_clip_region32(target_, clip);
+    // The tinted colour is the picture times the colour mask. Laid on with ADD, it goes the
+    // other way round (the colour through the picture as a component-alpha mask): the product
+    // is the same, and pixman has a fast path for that one only.
+    auto addTinted = [&] {
+      pixman_image_set_component_alpha(from, 1);
+      pixman_image_composite32(PIXMAN_OP_ADD, colourMask, from, target_, 0, 0, srcX, srcY, dstX, dstY, w, h);
+      pixman_image_set_component_alpha(from, 0);
+    };
     if (!tinted || cmd.op == CompositeOp::OutReverse) {
       pixman_image_composite32(pixmanOp(cmd.op), from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
                                h);
@@ -216,30 +241,47 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       // colour. (One component-alpha OVER would also darken what shows through.)
       pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY,
                                w, h);
-      pixman_image_composite32(PIXMAN_OP_ADD, from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w, h);
+      addTinted();
+    } else if (cmd.op == CompositeOp::Add) {
+      addTinted();
     } else {
       pixman_image_composite32(pixmanOp(cmd.op), from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
                                h);
     }
+    if (clip) pixman_image_set_clip_region32(target_, nullptr);
     if (sampled) pixman_image_unref(sampled);
   };
 
-  if (cmd.axisAligned) {
-    composite(box);
+  if (cmd.outline.empty()) {
+    composite(box, nullptr);
   } else {
-    // Strips counted from the command's own top row, so a band boundary cuts one strip in two
-    // rather than shifting them all.
+    // One box per strip of rows, each only as wide as the outline within it, composited in one
+    // call through a clip region. Strips are counted from the command's own top row, so a band
+    // boundary cuts one strip in two rather than shifting them all.
+    spans_.clear();
+    PixelBox extent{box.x1, box.y0, box.x0, box.y1};
     const int first = cmd.box.y0 + (box.y0 - cmd.box.y0) / kStripRows * kStripRows;
     for (int y = first; y < box.y1; y += kStripRows) {
-      PixelBox strip{box.x0, std::max(y, box.y0), box.x1, std::min(y + kStripRows, box.y1)};
+      const int y0 = std::max(y, box.y0), y1 = std::min(y + kStripRows, box.y1);
       // Rows y0..y1-1 are sampled at their centres, well inside the slab [y0, y1]; widening
       // to whole pixels keeps every pixel whose centre the outline holds.
       float lo = 0.0f, hi = 0.0f;
-      if (!cmd.outline.slabSpan(static_cast<float>(strip.y0), static_cast<float>(strip.y1), lo, hi)) continue;
-      const float left = static_cast<float>(strip.x0), right = static_cast<float>(strip.x1);
-      strip.x0 = static_cast<int>(std::clamp(std::floor(lo), left, right));
-      strip.x1 = static_cast<int>(std::clamp(std::ceil(hi), left, right));
-      if (!strip.isEmpty()) composite(strip);
+      if (!cmd.outline.slabSpan(static_cast<float>(y0), static_cast<float>(y1), lo, hi)) continue;
+      const float left = static_cast<float>(box.x0), right = static_cast<float>(box.x1);
+      const int x0 = static_cast<int>(std::clamp(std::floor(lo), left, right));
+      const int x1 = static_cast<int>(std::clamp(std::ceil(hi), left, right));
+      if (x1 <= x0) continue;
+      spans_.push_back({x0, y0 - band_.y0, x1, y1 - band_.y0});
+      extent.x0 = std::min(extent.x0, x0), extent.x1 = std::max(extent.x1, x1);
+    }
+    if (!spans_.empty()) {
+      extent.y0 = spans_.front().y1 + band_.y0;
+      extent.y1 = spans_.back().y2 + band_.y0;
+      pixman_region32_t region;
+      if (pixman_region32_init_rects(&region, spans_.data(), static_cast<int>(spans_.size()))) {
+        composite(extent, &region);
+      }
+      pixman_region32_fini(&region);
     }
   }
   if (sub) {

@@ -4,6 +4,8 @@
 // threads must never set them on the same image. Owned by the software renderer.
 #pragma once
 
+#include <pixman.h>
+
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -11,14 +13,12 @@
 
 #include "engine/render/DrawCommand.h"
 
-typedef union pixman_image pixman_image_t;  // NOLINT: pixman's own spelling of its type
-
 namespace eng {
 
 class BandCompositor {
  public:
-  // Rows per strip of a turned picture: short enough that a strip's empty ends stay small, tall
-  // enough that the calls into pixman stay few.
+  // Rows per strip of a trimmed picture: short enough that a strip's empty ends stay small;
+  // all strips go to pixman in one call, as the boxes of a clip region.
   static constexpr int kStripRows = 16;
 
   BandCompositor() = default;
@@ -54,11 +54,14 @@ class BandCompositor {
   void releaseTarget();
 
   pixman_image_t* target_ = nullptr;
+  const std::uint32_t* pixels_ = nullptr;
+  int stride_ = 0;
   PixelBox band_;
   std::unordered_map<const Texture*, Wrapped> wrapped_;
   std::array<pixman_image_t*, 256> alphaMasks_{};
   std::unordered_map<std::uint32_t, pixman_image_t*> tintMasks_;
   std::vector<std::uint32_t> scratch_;  // transformed pictures sampled before composing
+  std::vector<pixman_box32_t> spans_;   // a trimmed picture's strips
   std::uint64_t frame_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/ConvexOutline.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -61,6 +62,15 @@ bool ConvexOutline::slabSpan(float y0, float y1, float& lo, float& hi) const {
     }
   }
   return any;
+}
+
+double ConvexOutline::area() const {
+  double twice = 0.0;
+  for (int i = 0; i < size_; ++i) {
+    const Vec2 p = (*this)[i], q = (*this)[(i + 1) % size_];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return std::fabs(twice) / 2.0;
 }
 
 void ConvexOutline::bounds(float& x0, float& y0, float& x1, float& y1) const {

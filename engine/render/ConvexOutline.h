@@ -32,6 +32,7 @@ class ConvexOutline {
   // The x extent of the polygon between the lines y = y0 and y = y1; false when it does not
   // reach into that slab.
   bool slabSpan(float y0, float y1, float& lo, float& hi) const;
+  double area() const;
   // Its bounding box, as [x0, x1] x [y0, y1].
   void bounds(float& x0, float& y0, float& x1, float& y1) const;
 

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kTag = "render";
 // More bands than threads, so that a thread done with an empty band takes another one.
 constexpr int kBandsPerThread = 3;
+// Unturned pictures are cut to their visible hull only from this many pixels up, and only when
+// that leaves at most this share of their quad.
+constexpr int kTrimArea = 64 * 64;
+constexpr double kTrimShare = 0.9;
 // Bands are handed out in order, so the first round is large and the last one small: threads
 // that drew slower bands (estimates are rough, cores are shared) catch up on the small ones.
 constexpr double kRoundShare[kBandsPerThread] = {0.6, 0.28, 0.12};
@@ -207,28 +211,42 @@ void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
   const double tiny = 1e-6 * (std::fabs(m00) + std::fabs(m01) + std::fabs(m10) + std::fabs(m11));
   cmd.axisAligned = (std::fabs(m01) <= tiny && std::fabs(m10) <= tiny) ||
                     (std::fabs(m00) <= tiny && std::fabs(m11) <= tiny);
+  const double toFrame[6] = {m00, m01, m02, m10, m11, m12};
+  auto at = [](double u, double v) { return Vec2(static_cast<float>(u), static_cast<float>(v)); };
+  // Cuts an outline in sub-image pixels to where the picture has visible pixels; false when it
+  // shows nothing at all. A picture that replaces what lies under it (one, zero) is never cut:
+  // its transparent pixels must be written too.
+  auto cutToHull = [&](ConvexOutline& o) {
+    if (op == CompositeOp::Src) return true;
+    const VisibleHull& hull = tex->visibleHull(subX0, subY0, subX1 - subX0, subY1 - subY0);
+    if (hull.empty) return false;
+    const auto& dirs = VisibleHull::directions();
+    for (std::size_t k = 0; k < VisibleHull::kDirections; ++k) {
+      o.clip(dirs[k][0], dirs[k][1], hull.high[k]);
+      o.clip(-dirs[k][0], -dirs[k][1], -hull.low[k]);
+    }
+    return !o.empty();
+  };
   if (cmd.axisAligned) {
     // The pixels whose centres lie inside the quad, as a GPU would rasterise it.
     cmd.box = {roundClamped(x0, target_->width()), roundClamped(y0, target_->height()),
                roundClamped(x1, target_->width()), roundClamped(y1, target_->height())};
+    // A large picture with empty corners (a round one) is composited only where it shows; on
+    // a small one, or one that fills its quad, the strips would cost more than they save.
+    if (op != CompositeOp::Src && cmd.box.width() * cmd.box.height() >= kTrimArea) {
+      ConvexOutline o{at(ou, ov), at(ou + w, ov), at(ou + w, ov + h), at(ou, ov + h)};
+      const double whole = o.area();
+      if (!cutToHull(o)) return;
+      if (o.area() < kTrimShare * whole) {
+        o.transform(toFrame);
+        cmd.outline = o;
+      }
+    }
   } else {
-    // In sub-image pixels: the quad, widened by the half pixel over which its edges fade, cut
-    // to the picture's visible hull, unless the picture replaces what lies under it
-    // (transparent pixels and all).
-    auto at = [](double u, double v) { return Vec2(static_cast<float>(u), static_cast<float>(v)); };
+    // In sub-image pixels: the quad, widened by the half pixel over which its edges fade.
     ConvexOutline o{at(ou - 0.5, ov - 0.5), at(ou + w + 0.5, ov - 0.5), at(ou + w + 0.5, ov + h + 0.5),
                     at(ou - 0.5, ov + h + 0.5)};
-    if (op != CompositeOp::Src) {
-      const VisibleHull& hull = tex->visibleHull(subX0, subY0, subX1 - subX0, subY1 - subY0);
-      if (hull.empty) return;
-      const auto& dirs = VisibleHull::directions();
-      for (std::size_t k = 0; k < VisibleHull::kDirections; ++k) {
-        o.clip(dirs[k][0], dirs[k][1], hull.high[k]);
-        o.clip(-dirs[k][0], -dirs[k][1], -hull.low[k]);
-      }
-      if (o.empty()) return;
-    }
-    const double toFrame[6] = {m00, m01, m02, m10, m11, m12};
+    if (!cutToHull(o)) return;
     o.transform(toFrame);
     float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
     o.bounds(bx0, by0, bx1, by1);
@@ -312,25 +330,28 @@ static double pixelCost(const DrawCommand& cmd) {
 }
 
 // Adds a command's estimated cost to every row it covers, as differences from the row above.
-// Every call into pixman also has a fixed cost, spread over its rows; a turned picture makes
-// one call per strip, each only as wide as its outline there.
+// Every call into pixman has a fixed cost, spread over its rows; a trimmed picture is one
+// call whose strips each cost a little more and are only as wide as its outline there.
 static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
-  constexpr double kCallCost = 1000.0;
+  constexpr double kCallCost = 1000.0, kStripCost = 150.0;
   const double perPixel = pixelCost(cmd);
-  auto add = [&](int y0, int y1, double width) {
-    const double c = perPixel * width + kCallCost / (y1 - y0);
-    diff[static_cast<std::size_t>(y0)] += c;
-    diff[static_cast<std::size_t>(y1)] -= c;
+  auto add = [&](int y0, int y1, double perRow) {
+    diff[static_cast<std::size_t>(y0)] += perRow;
+    diff[static_cast<std::size_t>(y1)] -= perRow;
   };
-  if (cmd.kind != DrawCommand::Kind::Picture || cmd.axisAligned) {
-    add(cmd.box.y0, cmd.box.y1, cmd.box.width());
+  add(cmd.box.y0, cmd.box.y1, kCallCost / cmd.box.height());
+  if (cmd.kind != DrawCommand::Kind::Picture || cmd.outline.empty()) {
+    add(cmd.box.y0, cmd.box.y1, perPixel * cmd.box.width());
     return;
   }
-  for (int y = cmd.box.y0; y < cmd.box.y1; y += BandCompositor::kStripRows) {
-    const int end = std::min(y + BandCompositor::kStripRows, cmd.box.y1);
+  // Measured in a few slabs only: the estimate runs before any thread starts.
+  const int slabRows = std::max(32, (cmd.box.height() + 7) / 8);
+  for (int y = cmd.box.y0; y < cmd.box.y1; y += slabRows) {
+    const int end = std::min(y + slabRows, cmd.box.y1);
     float lo = 0.0f, hi = 0.0f;
-    if (cmd.outline.slabSpan(static_cast<float>(y), static_cast<float>(end), lo, hi))
-      add(y, end, std::clamp(static_cast<double>(hi - lo), 0.0, static_cast<double>(cmd.box.width())));
+    if (!cmd.outline.slabSpan(static_cast<float>(y), static_cast<float>(end), lo, hi)) continue;
+    const double width = std::clamp(static_cast<double>(hi - lo), 0.0, static_cast<double>(cmd.box.width()));
+    add(y, end, perPixel * width + kStripCost / BandCompositor::kStripRows);
   }
 }
 

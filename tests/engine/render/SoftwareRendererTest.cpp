@@ -350,7 +350,7 @@ TEST(SoftwareRenderer, DrawsTheSameFrameOnEightThreadsAsOnOne) {
     ASSERT_EQ(hex(a.pixels()[i]), hex(b.pixels()[i])) << "at " << i % 173 << "," << i / 173;
 }
 
-// A turned picture is only composited where its visible pixels can reach. To see that this
+// A turned or large picture is only composited where its visible pixels can reach. To see that this
 // trims nothing that shows, the same round picture is drawn once as it is and once with one
 // barely visible pixel in its far corner, which stretches its hull over the whole picture.
 // The frames may differ by one step of a channel: pixman steps its sampling position from
@@ -385,6 +385,9 @@ TEST(SoftwareRenderer, TrimsATurnedPictureToItsVisiblePixelsWithoutChangingAPixe
       {301.0f, 1.3f, BlendFunc::normal(), {90, 200, 255}, 0.8f},
       {359.5f, 3.5f, BlendFunc::additive(), {255, 128, 0}, 0.7f},
       {179.5f, 4.0f, BlendFunc::normal(), {255, 255, 255}, 1.0f},
+      // Unturned and large: cut to its hull too, with the sharp edges of an unturned picture.
+      {0.0f, 2.5f, BlendFunc::normal(), {255, 255, 255}, 0.9f},
+      {90.0f, 3.0f, BlendFunc::additive(), {100, 255, 60}, 1.0f},
   };
   for (const Case& c : cases) {
     const float a = c.degrees * 3.14159265f / 180.0f, k = c.scale;
