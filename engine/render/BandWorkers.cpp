@@ -1,8 +1,43 @@
 #include "engine/render/BandWorkers.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace eng {
+
+namespace {
+
+// How long a woken thread watches for its work before it sleeps again, in pause instructions
+// (some tens of microseconds): long enough to cover placing the bands, short enough that a
+// stray wake costs next to nothing.
+constexpr int kWatchSpins = 20000;
+
+// One step of watching a value: a pause, and now and then a yield, so that watching costs the
+// machine little when it has fewer cores than threads.
+inline void pause(int spin) {
+  if (spin % 256 == 255) {
+    std::this_thread::yield();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Waits until `value` holds `wanted`, watching it for a while before sleeping on it.
+void awaitValue(const std::atomic<std::uint64_t>& value, std::uint64_t wanted) {
+  for (int spin = 0; spin < kWatchSpins; ++spin) {
+    if (value.load(std::memory_order_acquire) == wanted) return;
+    pause(spin);
+  }
+  for (std::uint64_t now = value.load(std::memory_order_acquire); now != wanted;
+       now = value.load(std::memory_order_acquire))
+    value.wait(now, std::memory_order_acquire);
+}
+
+}  // namespace
 
 BandWorkers::BandWorkers(int threads, int bands) : bands_(std::max(bands, std::max(threads, 1))) {
   const int extra = std::max(threads, 1) - 1;
@@ -12,8 +47,9 @@ BandWorkers::BandWorkers(int threads, int bands) : bands_(std::max(bands, std::m
 
 BandWorkers::~BandWorkers() {
   stop_.store(true);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  wake();
+  posted_.store(generation_.load(), std::memory_order_release);
+  posted_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -21,17 +57,29 @@ void BandWorkers::takeBands() {
   for (int band = nextBand_.fetch_add(1); band < bands_; band = nextBand_.fetch_add(1)) (*job_)(band);
 }
 
+void BandWorkers::wake() {
+  if (threads_.empty() || woken_) return;
+  woken_ = true;
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
+}
+
 void BandWorkers::run(const std::function<void(int)>& job) {
   if (threads_.empty()) {
     for (int band = 0; band < bands_; ++band) job(band);
     return;
   }
+  wake();
+  woken_ = false;
   job_ = &job;
   nextBand_.store(0);
   busy_.store(static_cast<int>(threads_.size()));
-  generation_.fetch_add(1, std::memory_order_release);  // publishes job_ to the workers
-  generation_.notify_all();
+  posted_.store(generation_.load(), std::memory_order_release);  // publishes job_ to the workers
+  posted_.notify_all();
   takeBands();
+  // The others are on their last bands by now: watching for them beats being put to sleep and
+  // woken again.
+  for (int spin = 0; spin < kWatchSpins && busy_.load(std::memory_order_acquire) != 0; ++spin) pause(spin);
   for (int busy = busy_.load(std::memory_order_acquire); busy != 0;
        busy = busy_.load(std::memory_order_acquire))
     busy_.wait(busy, std::memory_order_acquire);
@@ -43,6 +91,7 @@ void BandWorkers::workerLoop() {
   for (;;) {
     generation_.wait(seen, std::memory_order_acquire);
     seen = generation_.load(std::memory_order_acquire);
+    awaitValue(posted_, seen);
     if (stop_.load()) return;
     takeBands();
     if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();

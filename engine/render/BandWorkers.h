@@ -23,21 +23,27 @@ class BandWorkers {
   int threads() const { return static_cast<int>(threads_.size()) + 1; }
   int bands() const { return bands_; }
 
+  // Wakes the workers ahead of run(): a woken thread takes a while to get going (longer still
+  // on a virtual machine), and the caller can place its bands in the meantime. Optional.
+  void wake();
   void run(const std::function<void(int band)>& job);
 
  private:
   void workerLoop();
   void takeBands();
 
-  // Workers sleep on `generation_` (a futex wait, no lock to fight over when they all wake)
-  // and the caller sleeps on `busy_` until the last one is done.
+  // Workers sleep on `generation_` between frames (a futex wait, no lock to fight over when
+  // they all wake), then watch `posted_` until the job of that generation is there. The caller
+  // watches `busy_` until the last one is done.
   int bands_;
   std::vector<std::thread> threads_;
   const std::function<void(int)>* job_ = nullptr;
   std::atomic<std::uint64_t> generation_{0};
+  std::atomic<std::uint64_t> posted_{0};
   std::atomic<int> busy_{0};
   std::atomic<bool> stop_{false};
   std::atomic<int> nextBand_{0};
+  bool woken_ = false;
 };
 
 }  // namespace eng

@@ -382,6 +382,7 @@ void SoftwareRenderer::placeBands() {
 
 void SoftwareRenderer::flush() {
   if (!recorded_.empty() && workers_) {
+    workers_->wake();  // they get up while the bands are placed
     placeBands();
     const std::function<void(int)> job = [this](int band) {
       BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
