@@ -15,14 +15,14 @@ namespace {
 
 constexpr const char* kTag = "render";
 // More bands than threads, so that a thread done with an empty band takes another one.
-constexpr int kBandsPerThread = 3;
+constexpr int kBandsPerThread = 6;
 // Unturned pictures are cut to their visible hull only from this many pixels up, and only when
 // that leaves at most this share of their quad.
 constexpr int kTrimArea = 64 * 64;
 constexpr double kTrimShare = 0.9;
 // Bands are handed out in order, so the first round is large and the last one small: threads
 // that drew slower bands (estimates are rough, cores are shared) catch up on the small ones.
-constexpr double kRoundShare[kBandsPerThread] = {0.6, 0.28, 0.12};
+constexpr double kRoundShare[kBandsPerThread] = {0.5, 0.2, 0.12, 0.08, 0.06, 0.04};
 
 bool finite(const AffineTransform& t) {
   return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
