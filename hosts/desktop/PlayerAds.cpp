@@ -1,10 +1,17 @@
 #include "hosts/desktop/PlayerAds.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "adkit/AdKit.h"
 #include "engine/base/Log.h"
+#include "engine/image/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/texture/Texture.h"
 
 namespace player {
 
@@ -14,6 +21,46 @@ constexpr eng::Color4F kBannerInset{0.95f, 0.8f, 0.2f, 1.0f};
 constexpr eng::Color4F kShade{0.0f, 0.0f, 0.0f, 0.75f};
 constexpr eng::Color4F kCard{0.96f, 0.96f, 0.98f, 1.0f};
 constexpr eng::Color4F kCardBand{0.25f, 0.55f, 0.95f, 1.0f};
+
+// A picture of the player's own (what a test ad looks like), or null with one error line
+// naming the file: the ad is then drawn as plain shapes.
+std::shared_ptr<eng::Texture> loadArt(const std::string& name) {
+  const std::string path = std::string(PLAYER_ART_DIR) + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  std::string error;
+  const auto image = in ? eng::decodeImage(bytes, &error) : std::nullopt;
+  if (!image) {
+    eng::Log::printf(eng::LogLevel::Error, "player", "test ad picture %s: %s; drawing the ad as plain shapes",
+                     path.c_str(), in ? error.c_str() : "cannot be read");
+    return nullptr;
+  }
+  return eng::Texture::fromImage(*image, name);
+}
+
+struct AdArt {
+  std::shared_ptr<eng::Texture> banner = loadArt("test-banner.png");
+  std::shared_ptr<eng::Texture> fullScreen = loadArt("test-interstitial.png");
+};
+
+const AdArt& art() {
+  static const AdArt loaded;
+  return loaded;
+}
+
+// Draws `picture` as large as fits in `box` (frame pixels) without changing its shape, centred.
+void drawFitted(eng::Renderer& renderer, const eng::Texture& picture, const eng::Rect& box) {
+  const float pw = static_cast<float>(picture.width()), ph = static_cast<float>(picture.height());
+  const float k = std::min(box.size.width / pw, box.size.height / ph);
+  const float left = box.origin.x + (box.size.width - pw * k) / 2.0f;
+  const float top = box.origin.y + (box.size.height - ph * k) / 2.0f;
+  eng::TextureQuad quad;
+  quad.texture = &picture;
+  quad.source = eng::Rect(0, 0, pw, ph);
+  quad.toFrame = {k, 0.0f, 0.0f, -k, left, top + ph * k};  // node space is y up, the frame y down
+  renderer.drawTexture(quad);
+}
 }  // namespace
 
 void PlayerAds::start(adkit::AdKitConfig config, bool headless, bool closeGiven) {
@@ -32,12 +79,20 @@ void PlayerAds::draw(eng::Renderer& renderer, int width, int height) {
   if (screen.bannerShowing && screen.bannerHeightPixels > 0) {
     const float strip = static_cast<float>(screen.bannerHeightPixels);
     renderer.fillRect(eng::Rect(0, h - strip, w, strip), frame, kBannerColour);
-    renderer.fillRect(eng::Rect(w * 0.3f, h - strip * 0.75f, w * 0.4f, strip * 0.5f), frame, kBannerInset);
+    if (art().banner) {
+      drawFitted(renderer, *art().banner, eng::Rect(w * 0.02f, h - strip * 0.95f, w * 0.96f, strip * 0.9f));
+    } else {
+      renderer.fillRect(eng::Rect(w * 0.3f, h - strip * 0.75f, w * 0.4f, strip * 0.5f), frame, kBannerInset);
+    }
   }
   if (screen.fullScreenShowing) {
     renderer.fillRect(eng::Rect(0, 0, w, h), frame, kShade);
-    renderer.fillRect(eng::Rect(w * 0.15f, h * 0.12f, w * 0.7f, h * 0.76f), frame, kCard);
-    renderer.fillRect(eng::Rect(w * 0.15f, h * 0.12f, w * 0.7f, h * 0.18f), frame, kCardBand);
+    if (art().fullScreen) {
+      drawFitted(renderer, *art().fullScreen, eng::Rect(w * 0.1f, h * 0.08f, w * 0.8f, h * 0.84f));
+    } else {
+      renderer.fillRect(eng::Rect(w * 0.15f, h * 0.12f, w * 0.7f, h * 0.76f), frame, kCard);
+      renderer.fillRect(eng::Rect(w * 0.15f, h * 0.12f, w * 0.7f, h * 0.18f), frame, kCardBand);
+    }
   }
 }
 

@@ -1,11 +1,12 @@
-// The player's ads: its ad options, the close of a headless run's full-screen ads, and clicks on
-// the card and the banner that never reach the game.
+// The player's ads: its ad options, the close of a headless run's full-screen ads, clicks on
+// the card and the banner that never reach the game, and what they look like.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "adkit/AdKit.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/PlayerOptions.h"
 
@@ -80,6 +81,31 @@ TEST_F(PlayerAdsTest, AClickClosesTheCardAndABannerClickIsTheBannersAndNeitherRe
   EXPECT_FALSE(kit.screen().fullScreenShowing) << "the click closed the card";
   EXPECT_TRUE(ads.touchUp());
   EXPECT_FALSE(ads.touchDown({500, 300}, height)) << "with the card gone, touches are the game's again";
+}
+
+// The banner and the card are the player's test-ad pictures, not bare shapes: the middle of
+// the strip and of the card show their light faces over the dark strip and shade.
+TEST_F(PlayerAdsTest, ShowsTheBannerAndTheCardAsTestAdPictures) {
+  PlayerAds::start(adkit::AdKitConfig{}, false, false);
+  adkit::AdKit& kit = kitWithAds();
+  const int width = 1136, height = 640;
+  auto drawn = [&] {
+    eng::SoftwareRenderer r(width, height);
+    r.clear({0, 0, 0, 1});
+    PlayerAds::draw(r, width, height);
+    return r.toImage();
+  };
+  auto lightAt = [&](const eng::Image& image, int x, int y) {
+    const std::uint8_t* p =
+        &image.rgba[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4];
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  };
+  ASSERT_TRUE(kit.admob().show("home"));
+  const int strip = kit.screen().bannerHeightPixels;
+  ASSERT_GT(strip, 0);
+  EXPECT_TRUE(lightAt(drawn(), width / 2, height - strip / 2));
+  ASSERT_TRUE(kit.admob().show("gameover"));
+  EXPECT_TRUE(lightAt(drawn(), width / 2, height * 3 / 4));
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ def main():
                 if e["kind"] == "sound" and want(e):
                     sounds.make(e["name"], os.path.join(ASSETS, e["name"]))
     if not only:
+        import player_art
+        player_art.make(os.path.join(ROOT, "hosts", "desktop", "art"))
         os.makedirs(DOCS, exist_ok=True)
         sheets.contact_sheets(entries, ASSETS, DOCS)
         sheets.particle_sheet(entries, ASSETS, DOCS, particles.definitions())
