@@ -14,7 +14,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kTag = "render";
-// More bands than threads, so that a thread done with an empty band takes another one.
+// Bands a thread, in rounds of one band each (see kRoundShare below).
 constexpr int kBandsPerThread = 6;
 // Unturned pictures are cut to their visible hull only from this many pixels up, and only when
 // that leaves at most this share of their quad.
@@ -23,6 +23,10 @@ constexpr double kTrimShare = 0.9;
 // Bands are handed out in order, so the first round is large and the last one small: threads
 // that drew slower bands (estimates are rough, cores are shared) catch up on the small ones.
 constexpr double kRoundShare[kBandsPerThread] = {0.5, 0.2, 0.12, 0.08, 0.06, 0.04};
+static_assert(kRoundShare[0] + kRoundShare[1] + kRoundShare[2] + kRoundShare[3] + kRoundShare[4] +
+                      kRoundShare[5] >
+                  0.999,
+              "the rounds share out the whole frame");
 
 bool finite(const AffineTransform& t) {
   return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
@@ -358,8 +362,8 @@ static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
 void SoftwareRenderer::placeBands() {
   const int h = target_->height();
   const int count = static_cast<int>(bands_.size());
-  // Rows of equal estimated work per band, so that no thread is left with all the turned
-  // pictures while the others wait.
+  // Rows by estimated work, each band holding its round's share, so that no thread is left
+  // with all the turned pictures while the others wait.
   std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
   for (const DrawCommand& cmd : recorded_) addRowCosts(cmd, diff);
   double total = 0.0, row = 0.0;
