@@ -23,10 +23,12 @@ constexpr double kTrimShare = 0.9;
 // Bands are handed out in order, so the first round is large and the last one small: threads
 // that drew slower bands (estimates are rough, cores are shared) catch up on the small ones.
 constexpr double kRoundShare[kBandsPerThread] = {0.5, 0.2, 0.12, 0.08, 0.06, 0.04};
-static_assert(kRoundShare[0] + kRoundShare[1] + kRoundShare[2] + kRoundShare[3] + kRoundShare[4] +
-                      kRoundShare[5] >
-                  0.999,
-              "the rounds share out the whole frame");
+constexpr double roundsTotal() {
+  double total = 0.0;
+  for (double share : kRoundShare) total += share;
+  return total;
+}
+static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
 
 bool finite(const AffineTransform& t) {
   return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
