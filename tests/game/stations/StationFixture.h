@@ -94,6 +94,13 @@ class StationFixture : public testing::Test {
     engine_->step();
   }
 
+  // Runs the station `S` and returns its layer (null when the scene holds none).
+  template <typename S>
+  S* openStation() {
+    run(S::createScene());
+    return layer<S>();
+  }
+
   template <typename T>
   T* layer() const {
     eng::Scene* s = eng::Director::getInstance().getRunningScene();
@@ -144,6 +151,12 @@ class StationFixture : public testing::Test {
   }
   eng::Sprite* sprite(const std::string& file) const {
     return spriteIf([&](const eng::Sprite& s) { return s.getTextureName() == file; });
+  }
+  // The moving hand at z order `z`: the drag hint and the drop marker show the same picture.
+  eng::Sprite* handAt(int z) const {
+    return spriteIf([z](const eng::Sprite& s) {
+      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == z;
+    });
   }
 
   // Moves the finger from `from` towards `to` over `frames` frames, one move a frame, until

@@ -30,8 +30,7 @@ class View1Test : public station_test::StationFixture {
 
   // Opens the station on the screen the fixture was started on.
   void open() {
-    run(View_1::createScene());
-    station_ = layer<View_1>();
+    station_ = openStation<View_1>();
     ASSERT_NE(station_, nullptr);
     flourBowl_ = sprite("View_1_FlorBowl.png");
     salt_ = sprite("View_1_SlotBottle.png");
@@ -40,9 +39,7 @@ class View1Test : public station_test::StationFixture {
     jug_ = sprite("View_1_Jug.png");
     stand_ = sprite("View_1_StandBlander.png");
     handBlender_ = sprite("View_1_Blander.png");
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 12;
-    });
+    dragHand_ = handAt(12);
     tapHand_ = sprite("head_click1.png");
     for (eng::Sprite* s : {flourBowl_, salt_, oil_, milk_, jug_, stand_, handBlender_, dragHand_, tapHand_}) {
       ASSERT_NE(s, nullptr) << "a tool of the station is missing";

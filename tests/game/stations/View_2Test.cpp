@@ -37,17 +37,12 @@ class View2Test : public station_test::StationFixture {
   // Opens the station for `dish` on the screen the fixture was started on.
   void open(int dish) {
     MachineInt = dish;
-    run(View_2::createScene());
-    station_ = layer<View_2>();
+    station_ = openStation<View_2>();
     ASSERT_NE(station_, nullptr);
     dough_ = sprite("View_2_Flor.png");
     onButton_ = sprite("MachineOnBtn.png");
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 10;
-    });
-    dropMarker_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 2;
-    });
+    dragHand_ = handAt(10);
+    dropMarker_ = handAt(2);
     tapHand_ = sprite("head_click1.png");
     for (eng::Sprite* s : {dough_, onButton_, dragHand_, dropMarker_, tapHand_}) {
       ASSERT_NE(s, nullptr) << "a node of the station is missing";

@@ -36,17 +36,14 @@ class View21Test : public station_test::StationFixture {
   // Opens the station on the screen the fixture was started on.
   void open() {
     MachineInt = 5;  // a dish cut by hand; the player's default dish goes to the shape machine
-    run(View_2_1::createScene());
-    station_ = layer<View_2_1>();
+    station_ = openStation<View_2_1>();
     ASSERT_NE(station_, nullptr);
     pin_ = sprite("View_2_Slice.png");
     dough_ = sprite("View_2_Flor.png");
     firstSheet_ = sprite("View_2_SliceFlor_1.png");
     finalSheet_ = sprite("View_2_SliceFlor_3.png");
     cutter_ = sprite("View_2_ShapeSlace_5.png");
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 10;
-    });
+    dragHand_ = handAt(10);
     tapHand_ = sprite("head_click1.png");
     for (eng::Sprite* s : {pin_, dough_, firstSheet_, finalSheet_, cutter_, dragHand_, tapHand_}) {
       ASSERT_NE(s, nullptr) << "a node of the station is missing";

@@ -33,8 +33,7 @@ class View3Test : public station_test::StationFixture {
   }
 
   void open() {
-    run(View_3::createScene());
-    station_ = layer<View_3>();
+    station_ = openStation<View_3>();
     ASSERT_NE(station_, nullptr);
     jug_ = sprite("View_1_Jug.png");
     onKnob_ = sprite("MachineOnBtn.png");
@@ -46,9 +45,7 @@ class View3Test : public station_test::StationFixture {
     box_ = sprite("View_3BoxPenal.png");
     held_ =
         spriteIf([](const eng::Sprite& s) { return s.getTextureName().rfind("View_3_Paket_Use_", 0) == 0; });
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 12;
-    });
+    dragHand_ = handAt(12);
     tapHand_ = sprite("head_click1.png");
     for (eng::Sprite* s :
          {jug_, onKnob_, offKnob_, plate_, spoon_, oil_, salt_, box_, held_, dragHand_, tapHand_}) {

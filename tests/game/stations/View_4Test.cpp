@@ -29,15 +29,12 @@ class View4Test : public station_test::StationFixture {
 
   // Opens the station on the screen the fixture was started on.
   void open() {
-    run(View_4::createScene());
-    station_ = layer<View_4>();
+    station_ = openStation<View_4>();
     ASSERT_NE(station_, nullptr);
     knife_ = sprite("knife.png");
     arrow_ = sprite("View_4_Errow.png");
     tapHand_ = sprite("head_click1.png");
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 10;
-    });
+    dragHand_ = handAt(10);
     for (eng::Sprite* s : {knife_, arrow_, tapHand_, dragHand_}) ASSERT_NE(s, nullptr);
   }
 

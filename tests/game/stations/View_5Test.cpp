@@ -35,8 +35,7 @@ class View5Test : public station_test::StationFixture {
   }
 
   void open() {
-    run(View_5::createScene());
-    station_ = layer<View_5>();
+    station_ = openStation<View_5>();
     ASSERT_NE(station_, nullptr);
     bowl_ = sprite("View_5_Bowl_Down.png");
     bowlShadow_ = sprite("View_5_Bowl_Sedow.png");
@@ -48,9 +47,7 @@ class View5Test : public station_test::StationFixture {
     gravyUnder_ = sprite("View_5_Plate_Gravi_Down.png");
     gravyOver_ = sprite("View_5_Plate_Gravi_Up.png");
     plate_ = sprite("View_5_Plate_Down.png");
-    dragHand_ = spriteIf([](const eng::Sprite& s) {
-      return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 10;
-    });
+    dragHand_ = handAt(10);
     for (eng::Sprite* s : {bowl_, bowlShadow_, vegetablePanel_, bottlePanel_, draggedPlate_, draggedBottle_,
                            gravyUnder_, gravyOver_, plate_, dragHand_}) {
       ASSERT_NE(s, nullptr) << "a node of the station is missing";
@@ -220,9 +217,7 @@ TEST_F(View5Test, AChildPoursTheGravyThenAVegetableThenASauceAndTheNextButtonCom
   EXPECT_EQ(station_->dragMode(), 0);
   EXPECT_EQ(bowl_->getLocalZOrder(), 10);
   EXPECT_FALSE(bowlShadow_->isVisible());
-  const eng::Vec2 marker = spriteIf([](const eng::Sprite& s) {
-                             return s.getTextureName() == "head_move.png" && s.getLocalZOrder() == 2;
-                           })->getPosition();
+  const eng::Vec2 marker = handAt(2)->getPosition();
   advance(0.32);
   EXPECT_TRUE(near(bowl_->getPosition(), Lowered(600, 445)));
   stepTo(drop + 4.4);

@@ -33,8 +33,7 @@ class View6Test : public station_test::StationFixture {
   }
 
   void open() {
-    run(View_6::createScene());
-    station_ = layer<View_6>();
+    station_ = openStation<View_6>();
     ASSERT_NE(station_, nullptr);
     next_ = static_cast<eng::Sprite*>(engine_->findIf([](const eng::Node& node) {
       const auto* s = dynamic_cast<const eng::Sprite*>(&node);

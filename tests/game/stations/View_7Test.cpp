@@ -63,8 +63,7 @@ class View7Test : public station_test::StationFixture {
 
   // Opens the station with the globals as the test has set them.
   void open() {
-    run(View_7::createScene());
-    station_ = layer<View_7>();
+    station_ = openStation<View_7>();
     ASSERT_NE(station_, nullptr);
     character_ = sprite("Eat_Charcter_1.png");
     dish_ = sprite("View_7_Use_Dish_1.png");
