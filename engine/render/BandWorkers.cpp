@@ -27,12 +27,13 @@ inline void pause(int spin) {
 }
 
 // Waits until `value` holds `wanted`, watching it for a while before sleeping on it.
-void awaitValue(const std::atomic<std::uint64_t>& value, std::uint64_t wanted) {
+template <typename T>
+void awaitValue(const std::atomic<T>& value, T wanted) {
   for (int spin = 0; spin < kWatchSpins; ++spin) {
     if (value.load(std::memory_order_acquire) == wanted) return;
     pause(spin);
   }
-  for (std::uint64_t now = value.load(std::memory_order_acquire); now != wanted;
+  for (T now = value.load(std::memory_order_acquire); now != wanted;
        now = value.load(std::memory_order_acquire))
     value.wait(now, std::memory_order_acquire);
 }
@@ -79,10 +80,7 @@ void BandWorkers::run(const std::function<void(int)>& job) {
   takeBands();
   // The others are on their last bands by now: watching for them beats being put to sleep and
   // woken again.
-  for (int spin = 0; spin < kWatchSpins && busy_.load(std::memory_order_acquire) != 0; ++spin) pause(spin);
-  for (int busy = busy_.load(std::memory_order_acquire); busy != 0;
-       busy = busy_.load(std::memory_order_acquire))
-    busy_.wait(busy, std::memory_order_acquire);
+  awaitValue(busy_, 0);
   job_ = nullptr;
 }
 
