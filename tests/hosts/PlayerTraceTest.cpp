@@ -237,6 +237,16 @@ TEST_F(PlayerRun, AScriptedHeadlessRunLeavesATraceOfEverythingTheGameDid) {
   EXPECT_EQ(all.find(kSecretKey.substr(0, 24)), std::string::npos);
 }
 
+TEST_F(PlayerRun, StartingAtASceneFindsItsAssetsAndLogsNoError) {
+  for (const char* scene :
+       {"MainScreen", "View_1", "View_2", "View_2_1", "View_3", "View_4", "View_5", "View_6", "View_7"}) {
+    const RunResult r = runPlayer(
+        dir_, {"--headless", "--start", scene, "--seconds", "0.1", "--data", (dir_ / "data").string()});
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+    EXPECT_EQ(r.err.find("error/"), std::string::npos) << "--start " << scene << " logged:\n" << r.err;
+  }
+}
+
 TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
   const fs::path script = dir_ / "bad.script";
   std::ofstream(script) << "wait 1\n\ntap 100\n";
