@@ -1,5 +1,8 @@
 #include "adkit/PlayerAdOptions.h"
 
+#include <iterator>
+#include <string>
+
 namespace adkit {
 namespace {
 
@@ -17,6 +20,21 @@ constexpr OptionKey kOptions[] = {
     {"--ad-close", "close"},
     {"--adkit", ""},
 };
+
+// --ads takes the banner's values and no-fill, which turns off the whole kit; its usage and its
+// error name the same words, from here.
+constexpr std::string_view kAdsWords[] = {"no-fill", "none", "ready[:HEIGHT]", "late:SECONDS:HEIGHT",
+                                          "fail:SECONDS"};
+
+std::string adsWords(std::string_view between, std::string_view last) {
+  std::string out;
+  const std::size_t n = std::size(kAdsWords);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += i + 1 == n ? last : between;
+    out += kAdsWords[i];
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -46,6 +64,8 @@ bool applyPlayerAdOption(std::string_view name, std::string_view value, AdKitCon
     const bool wholeKit = o.key == "banner" && value == "no-fill";
     const std::string item = wholeKit ? std::string(value) : std::string(o.key) + "=" + std::string(value);
     if (applyAdKitOption(item, config, &why)) return true;
+    // The banner's own list of words leaves out no-fill, which only --ads takes.
+    if (o.option == "--ads" && why.rfind("expected ", 0) == 0) why = "expected " + adsWords(", ", " or ");
     if (error) *error = std::string(name) + " '" + std::string(value) + "': " + why;
     return false;
   }
@@ -54,13 +74,16 @@ bool applyPlayerAdOption(std::string_view name, std::string_view value, AdKitCon
 }
 
 const char* playerAdOptionsUsage() {
-  return "  --ads no-fill|ready[:HEIGHT]|late:SECONDS:HEIGHT|fail:SECONDS   banner (no-fill: nothing fills)\n"
-         "  --interstitial ready|none|late:SECONDS|fail:SECONDS   full-screen ad of the loading screen\n"
-         "  --rewarded ready|none|late:SECONDS|fail:SECONDS       rewarded video\n"
-         "  --reward grant|deny                                   whether a closed rewarded ad pays\n"
-         "  --video ready|none                                    Unity Ads video\n"
-         "  --ad-close click|auto:SECONDS                         how a full-screen ad goes away\n"
-         "  --adkit LIST                                          e.g. banner=late:3:100,interstitial=none\n";
+  static const std::string usage =
+      "  --ads " + adsWords("|", "|") +
+      "   banner (none: no banner; no-fill: no ad at all)\n"
+      "  --interstitial ready|none|late:SECONDS|fail:SECONDS   full-screen ad of the loading screen\n"
+      "  --rewarded ready|none|late:SECONDS|fail:SECONDS       rewarded video\n"
+      "  --reward grant|deny                                   whether a closed rewarded ad pays\n"
+      "  --video ready|none                                    Unity Ads video\n"
+      "  --ad-close click|auto:SECONDS                         how a full-screen ad goes away\n"
+      "  --adkit LIST                                          e.g. banner=late:3:100,interstitial=none\n";
+  return usage.c_str();
 }
 
 }  // namespace adkit

@@ -15,6 +15,7 @@ bool isPlayerAdOption(std::string_view name);
 
 // Applies one option to `config`; options apply in the order given, so later ones win:
 //   --ads no-fill              nothing fills at all (banner, interstitial, rewarded, video)
+//   --ads none                 no banner fills
 //   --ads ready[:HEIGHT] | late:SECONDS:HEIGHT | fail:SECONDS      the banner
 //   --interstitial / --rewarded  ready | none | late:SECONDS | fail:SECONDS
 //   --reward grant|deny   --video ready|none   --ad-close click|auto:SECONDS

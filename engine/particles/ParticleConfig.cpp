@@ -226,6 +226,10 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::span<const char> xml, c
     if (!r.failed() && c.emissionRate < 0.0f) r.fail("emissionRate", "must not be negative");
   } else if (c.lifespan.base > 0.0f) {
     c.emissionRate = static_cast<float>(c.maxParticles) / c.lifespan.base;
+  } else if (c.lifespan.variance != 0.0f) {
+    // The editors write such files for effects whose particles live 0 to the variance: the
+    // total over a lifespan of 0 would be no rate at all, and the effect would never show.
+    c.emissionRate = ParticleConfig::kEveryFrame;
   }
 
   c.angle = r.ranged("angle", "angleVariance");

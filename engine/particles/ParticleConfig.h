@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,6 +42,9 @@ struct ParticleConfig {
   static constexpr int kMaxParticlesLimit = 100000;
   // Value of `duration` (and of finishParticleSize) that means "none": run for ever / keep size.
   static constexpr float kForever = -1.0f;
+  // Emission rate of a file whose particles live 0 s give or take a variance: births as fast
+  // as the frames come, up to maxParticles.
+  static constexpr float kEveryFrame = std::numeric_limits<float>::infinity();
 
   std::string sourceFile;  // the .plist as the caller named it, for messages
   std::string sourcePath;  // where it was read from (absolute), "" when parsed from memory
@@ -48,7 +52,9 @@ struct ParticleConfig {
   EmitterMode mode = EmitterMode::Gravity;
   int maxParticles = 0;
   float duration = kForever;  // seconds of emission; kForever emits until stopped
-  float emissionRate = 0.0f;  // particles per second: "emissionRate", else maxParticles / lifespan
+  // Particles per second: "emissionRate", else maxParticles / lifespan, or kEveryFrame when the
+  // lifespan is 0 with a variance.
+  float emissionRate = 0.0f;
 
   Ranged angle;                       // degrees, "angle" / "angleVariance"
   Ranged lifespan;                    // seconds, "particleLifespan" / "particleLifespanVariance"

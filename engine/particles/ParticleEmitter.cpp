@@ -73,8 +73,9 @@ void ParticleEmitter::update(float dt, const AffineTransform& emitterToWorld) {
       while (emitCounter_ >= interval - kTimeTolerance && particles_.size() < room && births < room) {
         emitCounter_ -= interval;
         ++births;
-        // How long before the end of this step the particle was born.
-        const double age = std::clamp(emitCounter_ + (dt - window), 0.0, double{dt});
+        // How long before the end of this step the particle was born; births as fast as the
+        // frames come happen now, so a life shorter than a frame still shows once.
+        const double age = interval > 0.0 ? std::clamp(emitCounter_ + (dt - window), 0.0, double{dt}) : 0.0;
         emit(lerp(previous_, current_, static_cast<float>(1.0 - age / dt)), static_cast<float>(age));
       }
       // A full system does not bank births to spray them out all at once when room frees up.

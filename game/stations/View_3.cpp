@@ -173,7 +173,11 @@ void View_3::SlideThePacketBoxIn() {
   packetBox_->runAction(eng::Sequence::create({
       eng::CallFunc::create([] { PlaySound("pop up Window open.mp3"); }),
       eng::EaseElasticIn::create(eng::MoveTo::create(0.5f, Lowered(904, 524)), 0.3f),
-      eng::CallFunc::create([this] { RestartDragHint(); }),
+      // Only while a packet waits to be taken: after a failed drag the box slides in again, and
+      // by the time it is in the child may be carrying or pouring the next packet.
+      eng::CallFunc::create([this] {
+        if (step_ == kPacket && !busy_) RestartDragHint();
+      }),
   }));
 }
 

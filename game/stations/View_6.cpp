@@ -230,6 +230,9 @@ bool View_6::PickContainer(eng::Vec2 at) {
   }
   for (eng::Sprite* flyer : {cupFlyer_, glassFlyer_, iceCreamFlyer_, juiceFlyer_})
     flyer->setTag(kFlyerNotDone);
+  // At once, not after the bounce: next pressed meanwhile would go on with the old container's
+  // flavour in the new one.
+  panel_->HideNextButton();
   busy_ = true;
   pickedIndex_ = 0;
   pickedFlavour_ = 0;

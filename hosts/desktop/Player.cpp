@@ -114,9 +114,12 @@ class Run {
       SetDeployment(std::move(*settings));
     }
 
-    if (!o_.start.empty() && !CreateGameScene(o_.start)) {
+    // By name only: building the scene now, before the asset folders are set, would report
+    // every picture of it missing.
+    const std::vector<std::string> scenes = RegisteredGameScenes();
+    if (!o_.start.empty() && std::find(scenes.begin(), scenes.end(), o_.start) == scenes.end()) {
       std::string names;
-      for (const auto& n : RegisteredGameScenes()) names += " " + n;
+      for (const auto& n : scenes) names += " " + n;
       return fail(2, "--start " + o_.start + ": no scene of that name (registered:" +
                          (names.empty() ? std::string(" none") : names) + ")");
     }

@@ -8,18 +8,27 @@
 
 #include "adkit/PlayerAdOptions.h"
 
+#ifndef PLAYER_DEFAULT_DATA
+#define PLAYER_DEFAULT_DATA "player-data"
+#endif
+
 namespace player {
+
+std::string DefaultData() { return PLAYER_DEFAULT_DATA; }
 
 const char* PlayerUsage() {
   static const std::string usage = std::string("usage: play [options]\n"
          "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
          "  --headless            no window and no sound device; virtual clock, as fast as the machine goes\n"
          "  --seconds N           end after N seconds of game time\n"
-         "  --data DIR            writable folder: settings store and screenshots (default player-data)\n"
+         "  --data DIR            writable folder: settings store and screenshots\n"
+         "                        (default " PLAYER_DEFAULT_DATA ")\n"
          "  --seed N              seed of the engine's random generator\n"
          "  --start NAME          open the registered scene NAME (a class name) first\n"
          "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
          "screenshot)\n"
+         "                        points X Y are in the 1136x640 design space with y UP:\n"
+         "                        (0,0) is the bottom-left corner, (1136,640) the top-right\n"
          "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"
          "  --trace FILE          write what the game does, one JSON object a line\n"
          "  --out DIR             where share and save copy the picture (default <data>/out)\n"

@@ -10,12 +10,16 @@
 
 namespace player {
 
+// The writable folder without --data: player-data in the player's build folder, so that a run
+// leaves nothing in the checkout.
+std::string DefaultData();
+
 struct PlayerOptions {
   int width = 1136;  // --screen WxH, pixels; portrait allowed
   int height = 640;
   bool headless = false;                // --headless: no window, no sound device, virtual clock, full speed
   std::optional<double> seconds;        // --seconds N: end after N seconds of game time
-  std::string dataDir = "player-data";  // --data DIR: writable folder (settings store, screenshots)
+  std::string dataDir = DefaultData();  // --data DIR: writable folder (settings store, screenshots)
   std::optional<uint64_t> seed;         // --seed N
   std::string start;                    // --start NAME: open this registered scene instead of the first
   std::string script;                   // --script FILE

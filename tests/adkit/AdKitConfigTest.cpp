@@ -100,7 +100,9 @@ TEST(PlayerAdOptions, BadValuesNameTheOption) {
   };
   const Case cases[] = {
       {"--ads", "late:3",
-       "--ads 'late:3': expected none, ready[:HEIGHT], late:SECONDS:HEIGHT or fail:SECONDS"},
+       "--ads 'late:3': expected no-fill, none, ready[:HEIGHT], late:SECONDS:HEIGHT or fail:SECONDS"},
+      {"--ads", "nothing", "--ads 'nothing': expected no-fill, none, ready[:HEIGHT]"},
+      {"--ads", "late:3:0", "--ads 'late:3:0': HEIGHT must be a whole number"},
       {"--interstitial", "sometimes", "--interstitial 'sometimes': expected none, ready"},
       {"--ads", "ready,video=none", "--ads 'ready,video=none': takes one value, without commas"},
       {"--adkit", "banner=soon", "--adkit: ad option 'banner=soon': expected none"},
@@ -113,8 +115,9 @@ TEST(PlayerAdOptions, BadValuesNameTheOption) {
     EXPECT_THAT(error, HasSubstr(c.message));
     EXPECT_EQ(config, AdKitConfig{});
   }
+  // The usage and the error give --ads the same words.
   EXPECT_THAT(playerAdOptionsUsage(),
-              HasSubstr("--ads no-fill|ready[:HEIGHT]|late:SECONDS:HEIGHT|fail:SECONDS"));
+              HasSubstr("--ads no-fill|none|ready[:HEIGHT]|late:SECONDS:HEIGHT|fail:SECONDS"));
 }
 
 }  // namespace

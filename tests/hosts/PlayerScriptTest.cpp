@@ -2,6 +2,7 @@
 // a run before it starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "hosts/desktop/PlayerOptions.h"
@@ -107,6 +108,13 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   EXPECT_EQ(o->start, "View_1");
   EXPECT_EQ(o->screenshotDir, "d/screenshots");
   EXPECT_EQ(o->outDir, "d/out");
+
+  // Without --data the game's files go to the build folder, wherever the player is run from, so
+  // that nothing lands in the checkout.
+  o = ParsePlayerOptions({"--headless"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(std::filesystem::path(o->dataDir).is_absolute()) << o->dataDir;
+  EXPECT_EQ(o->screenshotDir, o->dataDir + "/screenshots");
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--screen", "1136"},
                                                                                    {"--screen", "0x640"},

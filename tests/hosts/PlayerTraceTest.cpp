@@ -237,6 +237,60 @@ TEST_F(PlayerRun, AScriptedHeadlessRunLeavesATraceOfEverythingTheGameDid) {
   EXPECT_EQ(all.find(kSecretKey.substr(0, 24)), std::string::npos);
 }
 
+TEST_F(PlayerRun, StartingAtASceneFindsItsAssetsAndLogsNoError) {
+  for (const char* scene :
+       {"MainScreen", "View_1", "View_2", "View_2_1", "View_3", "View_4", "View_5", "View_6", "View_7"}) {
+    const RunResult r = runPlayer(
+        dir_, {"--headless", "--start", scene, "--seconds", "0.1", "--data", (dir_ / "data").string()});
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.err;
+    EXPECT_EQ(r.err.find("error/"), std::string::npos) << "--start " << scene << " logged:\n" << r.err;
+  }
+}
+
+// The example in docs/PLAYER.md: indented lines of a trace, in order, where "..." stands for
+// fields left out.
+TEST_F(PlayerRun, TheTraceExampleInThePlayerGuideIsWhatThePlayerWrites) {
+  std::vector<std::string> example;
+  std::istringstream guide(readFile(fs::path(DOCS_DIR) / "PLAYER.md"));
+  for (std::string line; std::getline(guide, line);) {
+    if (line.rfind("    {\"t\":", 0) == 0) example.push_back(line.substr(4));
+  }
+  ASSERT_GE(example.size(), 2u) << "no example trace in docs/PLAYER.md";
+
+  const fs::path trace = dir_ / "trace.jsonl";
+  const RunResult r = runPlayer(dir_, {"--headless", "--screen", "2340x1080", "--seconds", "7", "--data",
+                                       (dir_ / "data").string(), "--trace", trace.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream written(readFile(trace));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(written, line);) lines.push_back(line);
+
+  // Every piece of an example line shows in one written line, in order, and the example lines
+  // come in the order the player writes them.
+  auto matches = [](const std::string& line, const std::string& shown) {
+    std::size_t at = 0, from = 0;
+    while (from <= shown.size()) {
+      std::size_t dots = shown.find("...", from);
+      if (dots == std::string::npos) dots = shown.size();
+      std::string piece = shown.substr(from, dots - from);
+      if (!piece.empty() && piece.front() == ',') piece.erase(0, 1);
+      if (!piece.empty() && piece.back() == ',') piece.pop_back();
+      at = line.find(piece, at);
+      if (at == std::string::npos) return false;
+      at += piece.size();
+      from = dots + 3;
+    }
+    return true;
+  };
+  std::size_t next = 0;
+  for (const std::string& shown : example) {
+    while (next < lines.size() && !matches(lines[next], shown)) ++next;
+    ASSERT_LT(next, lines.size()) << "the player writes no line like\n  " << shown
+                                  << "\nafter the example's earlier lines";
+    ++next;
+  }
+}
+
 TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
   const fs::path script = dir_ / "bad.script";
   std::ofstream(script) << "wait 1\n\ntap 100\n";

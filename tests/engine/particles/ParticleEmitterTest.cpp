@@ -57,6 +57,37 @@ TEST(ParticleEmitter, EmitsAtItsRateFrameByFrame) {
   }
 }
 
+TEST(ParticleEmitter, AFileWithoutARateEmitsItsTotalOverTheLifespanOrEveryFrameWhenTheLifespanIsZero) {
+  struct Case {
+    const char* lifespan;
+    const char* variance;
+    float rate;
+    double livingAfterASecond;
+    double slack;
+  };
+  const Case cases[] = {
+      {"0", "0.5", ParticleConfig::kEveryFrame, 10, 2},  // the editors' "live 0 to 0.5 s"
+      {"0.0001", "0.5", 10 / 0.0001f, 10, 2},            // much the same, as fast as frames allow
+      {"2", "0", 5, 5, 1},                               // ten over two seconds
+  };
+  for (const Case& k : cases) {
+    const std::string body = std::string("<key>maxParticles</key><integer>10</integer>\n") +
+                             "<key>particleLifespan</key><real>" + k.lifespan + "</real>\n" +
+                             "<key>particleLifespanVariance</key><real>" + k.variance + "</real>\n" +
+                             "<key>textureFileName</key><string>dot.png</string>\n";
+    std::string error;
+    auto c = ParticleConfig::parse(test::plistWith(body), "inline.plist", &error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_FLOAT_EQ(c->emissionRate, k.rate) << "lifespan " << k.lifespan;
+
+    Random random(7);
+    ParticleEmitter e(std::make_shared<ParticleConfig>(*c), random);
+    run(e, 1.0f);
+    EXPECT_NEAR(static_cast<double>(e.particleCount()), k.livingAfterASecond, k.slack)
+        << "lifespan " << k.lifespan;
+  }
+}
+
 TEST(ParticleEmitter, KeepsEmittingForEverWhenTheDurationIsMinusOne) {
   auto c = stillConfig();
   Random random(3);

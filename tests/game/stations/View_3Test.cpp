@@ -378,6 +378,32 @@ TEST_F(View3PacketTest, ALaterChoiceAfterAFailedDragPoursItsOwnPicturesAndStream
   EXPECT_TRUE(tapHand_->isVisible());
 }
 
+TEST_F(View3PacketTest, AFailedPacketDragLeavesNoDragHintBehindOnceAPacketIsTakenAgain) {
+  // After a failed drag the box slides in again and brings its drag hint 0.5 s later: by then
+  // the child may already hold the next packet, or be pouring it.
+  engine_->down(centreOf(packets_[2]));
+  engine_->move({700, 200});
+  engine_->up({700, 200});
+  advance(0.85);
+  ASSERT_FALSE(station_->isBusy());
+  EXPECT_TRUE(dragHand_->isVisible()) << "the hint points from the box to the pan again";
+
+  engine_->down(centreOf(packets_[1]));
+  advance(1.0);
+  EXPECT_FALSE(dragHand_->isVisible()) << "no hint while a packet is held still in the hand";
+  engine_->up(centreOf(packets_[1]));
+  advance(0.85);
+  EXPECT_TRUE(dragHand_->isVisible()) << "let go again: the hint is back";
+
+  dropOnPan(packets_[0]);
+  advance(1.0);
+  EXPECT_FALSE(dragHand_->isVisible()) << "no hint while the packet pours";
+  advance(4.1);
+  ASSERT_EQ(station_->stepCounter(), 8);
+  EXPECT_FALSE(dragHand_->isVisible()) << "the knob is next: no drag hint is left pointing at the pan";
+  EXPECT_EQ(dragHand_->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(View3PacketTest, TheOffKnobPutsTheFlamesOutAndTheNextButtonComesOnWhileThePanStillBoils) {
   dropOnPan(packets_[3]);
   advance(5.1);

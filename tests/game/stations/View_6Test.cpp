@@ -254,6 +254,21 @@ TEST_F(View6Test, ChangingTheContainerKeepsTheOldFlavourNumberUntilANewFlavourIs
   EXPECT_EQ(sprite("PopupCupBack.png"), nullptr);
 }
 
+TEST_F(View6Test, NextHidesAtTheContainerTapSoItCannotGoOnWithAFlavourNeverPicked) {
+  settle();
+  pickAll();
+  advance(1.0);
+  ASSERT_TRUE(nextShown());
+  tapOn(station_->glass());
+  EXPECT_FALSE(nextShown()) << "the cup's ice cream is no juice: next goes at the tap, not after the bounce";
+  advance(0.2);
+  pressNext();
+  advance(1.0);
+  EXPECT_FALSE(isPlayAreaPopupOpen) << "next within the bounce opened a glass of a juice never picked";
+  EXPECT_EQ(sprite("PopupGlassJucie_3.png"), nullptr);
+  EXPECT_FALSE(nextShown()) << "and it stays hidden until a juice is picked";
+}
+
 TEST_F(View6Test, TappingTheCupTwiceReFliesItAndWaitsForAFlavourAgain) {
   settle();
   pickAll();
