@@ -230,7 +230,7 @@ def content_fill(c, col, alpha, kind=None, seed=1):
             a, r = rnd.uniform(0, 2 * math.pi), math.sqrt(rnd.uniform(0, 0.9))
             c.circle(cx + math.cos(a) * rx * r, cy + math.sin(a) * ry * r, 1.6, fill=(255, 255, 255, 230))
     elif kind == "shine":
-        c.ellipse(cx - rx * 0.35, cy - ry * 0.3, rx * 0.25, ry * 0.18, fill=(255, 255, 255, 120))
+        c.ellipse(cx - rx * 0.35, cy - ry * 0.3, rx * 0.25, ry * 0.18, fill=(255, 255, 255, min(120, alpha)))
     elif kind == "dust":
         for _ in range(12):
             a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(0, 0.7)
@@ -243,7 +243,7 @@ def content_fill(c, col, alpha, kind=None, seed=1):
                    cy + math.sin(a) * ry * r + 4, fill=darker(col, 0.8), radius=3)
 
 
-def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None):
+def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None, label_icon=None):
     """A bottle standing in its picture with its mouth at picture point mouth."""
     w, h = c.w, c.h
     mx, my = mouth
@@ -256,7 +256,11 @@ def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None):
     c.rect(10, h * 0.55, w - 10, h * 0.8, fill=label, radius=8)
     c.ellipse(w * 0.32, h * 0.5, w * 0.08, h * 0.08, fill=(255, 255, 255, 90))
     if label_text:
-        c.fit_text(w / 2, h * 0.675, label_text, w - 26, h * 0.18, fill=darker(label, 0.45))
+        c.fit_text(w / 2, h * 0.675, label_text, w - 24, h * 0.18, fill=darker(label, 0.45))
+    if label_icon == "drop":
+        r = h * 0.075
+        c.circle(w / 2, h * 0.695, r, fill=(255, 220, 60), outline=darker(label, 0.5), width=2)
+        c.poly([(w / 2 - r * 0.8, h * 0.68), (w / 2, h * 0.575), (w / 2 + r * 0.8, h * 0.68)], fill=(255, 220, 60))
 
 
 def plate(c, col=PAL["white"], rim=PAL["blue"], front=False):
@@ -356,7 +360,8 @@ def draw(name, w, h):
     elif name in ("PlayBgTable.png",):
         table(c, PAL["wood"], darker(PAL["wood"], 0.8))
     elif name == "LastView_Bg_tabal.png":
-        table(c, (250, 250, 245), PAL["red"])
+        # a pale hem, not a red band: the bottom edge shows in the photo taken of this table
+        table(c, (250, 250, 245), (240, 214, 214))
         for x in range(0, w, 60):
             c.rect(x, 16, x + 30, h - 74, fill=(240, 110, 110, 70))
     elif name == "SplashScreen_2.png":

@@ -301,9 +301,11 @@ def onion(c, part):
         d.rectangle([0, 0, img.width, root_cut * s], fill=(0, 0, 0, 0))
     c.img = img
     c.d = ImageDraw.Draw(img)
-    if part == "mid":
-        c.ellipse(cx, top_cut, 42, 6, fill=(250, 240, 250))
-        c.ellipse(cx, root_cut, 48, 6, fill=(250, 240, 250))
+    faces = {"mid": ((top_cut, 42), (root_cut, 48)), "top": ((top_cut, 42),), "root": ((root_cut, 48),)}[part]
+    for row, rx in faces:  # the cut face: white flesh with its rings, on the ends as on the middle
+        c.ellipse(cx, row, rx, 7, fill=(252, 244, 252), outline=edge, width=2)
+        for k in (0.7, 0.42):
+            c.ellipse(cx, row, rx * k, 7 * k, outline=(215, 175, 215), width=2)
 
 
 def peeled_onion(c, cuts):
@@ -428,7 +430,8 @@ def draw(c, name):
     elif name == "View_1_FlorBowlflor.png":
         flour_heap(c)
     elif name == "View_1_OilBottel.png":
-        bottle(c, (250, 210, 70), PAL["green"], PAL["green"], (38, 1), 20, "OIL")
+        # the shape machine shows this bottle mirrored: its label is a drop, which reads both ways
+        bottle(c, (250, 210, 70), PAL["green"], PAL["green"], (38, 1), 20, label_icon="drop")
     elif name == "View_1_Jug.png":
         jug(c)
     elif name in ("View_1_MilkBotal.png", "View_1_MilkBotal1.png"):
@@ -487,11 +490,11 @@ def draw(c, name):
     elif name == "StovePanUp.png":
         pan(c, True)
     elif name == "PanWater.png":
-        content_fill(c, (110, 180, 240), 140, "shine")
+        content_fill(c, (110, 180, 240), 70, "shine")  # the pasta shows through it
     elif m(r"PanPasta_\d\.png"):
         pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=4)
     elif name == "Pan_oil.png":
-        content_fill(c, (250, 200, 40), 110, "shine")
+        content_fill(c, (250, 200, 40), 55, "shine")  # a thin film over the water and pasta
     elif name == "PanOnion.png":
         content_fill(c, (245, 225, 240), 120, "chunks", seed=2)
     elif name == "PanTomato.png":
@@ -565,7 +568,9 @@ def draw(c, name):
     elif m(r"View_5_Plate_Pasta_Shape_\d\.png"):
         pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=5)
     elif m(r"View_5_Vag_\d\.png"):
-        food.veg_heap(c, num(), w / 2, h / 2, w / 2 - 10, h / 2 - 8)
+        # drawn in the frame's lower part: the frame's centre sits above the pasta's centre on the
+        # plate (60 up) and on the eating table (43 up), so the heap lands on the pasta
+        food.veg_heap(c, num(), w / 2, h - 23, w / 2 - 12, 17)
     elif m(r"View_5_Plate_Bottal_Item_\d\.png"):
         col = food.SAUCES[num() - 1][1]
         # a thin drizzle looping over the food
@@ -597,7 +602,7 @@ def draw(c, name):
         k = num()
         sname, col = food.SAUCES[k - 1]
         if name.startswith("View_5_Box"):
-            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname[:6].upper())
+            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname.upper())
         else:  # held: the nozzle points out at the left, at (0, 79) -> picture (0, 11)
             c.rect(14, 18, w - 4, h - 4, fill=col, outline=darker(col), width=3, radius=18)
             c.poly([(2, 8), (22, 4), (26, 26), (14, 28)], fill=PAL["white"], outline=PAL["steel"], width=2)
