@@ -99,23 +99,29 @@ def blade(c, turn):
 
 
 def machine(c, dish):
-    w, h = c.w, c.h
+    """The machine's body is the 400 rows from its foot (y 208) to the hopper's mouth (y 608); above
+    them a tall funnel reaches 70 higher, and 70 clear rows below keep the picture centred at 408.
+    On a tall screen the dropped dough sits 45 higher than the body's top, still inside the funnel."""
+    w = c.w
+    top = (c.h - 400) // 2
+    h = top + 400
     col = [PAL["red"], PAL["teal"], PAL["blue"], PAL["green"], PAL["purple"], PAL["orange"]][dish - 1]
-    # hopper at the top edge
-    c.poly([(w / 2 - 80, 0), (w / 2 + 80, 0), (w / 2 + 40, 60), (w / 2 - 40, 60)], fill=PAL["steel"],
+    # the funnel, wide at its top
+    c.poly([(w / 2 - 95, 2), (w / 2 + 95, 2), (w / 2 + 40, top + 60), (w / 2 - 40, top + 60)], fill=PAL["steel"],
            outline=darker(PAL["steel"]), width=4)
-    c.ellipse(w / 2, 6, 78, 8, fill=darker(PAL["steel"], 0.6))
-    c.rect(20, 56, w - 20, h - 20, fill=col, outline=darker(col), width=6, radius=40)
+    c.ellipse(w / 2, 10, 93, 9, fill=darker(PAL["steel"], 0.6))
+    c.line([(w / 2 - 70, 22), (w / 2 - 30, top + 50)], lighter(PAL["steel"], 0.5), 5)
+    c.rect(20, top + 56, w - 20, h - 20, fill=col, outline=darker(col), width=6, radius=40)
     c.rect(8, h - 30, w - 8, h - 2, fill=darker(col, 0.7), radius=10)
     # the die where the pasta comes out: pieces leave near y 468 (dish 1) and 486 (dish 4), strands
-    # hang from y 523-526; the machine's foot is at y 208, so the die sits at picture row 400 - (y - 208)
-    mouth_y = 400 - ({1: 468, 4: 486, 3: 523, 6: 526}.get(dish, 486) - 208)
+    # hang from y 523-526; the machine's foot is at y 208, so the die sits at row h - (y - 208)
+    mouth_y = h - ({1: 468, 4: 486, 3: 523, 6: 526}.get(dish, 486) - 208)
     c.circle(w / 2, mouth_y, 46, fill=PAL["steel"], outline=darker(PAL["steel"]), width=5)
     c.circle(w / 2, mouth_y, 30, fill=PAL["ink"])
     pasta_piece(c, dish, w / 2, mouth_y, 34)
-    c.rect(60, 220, w - 60, 290, fill=lighter(col, 0.5), radius=16)
-    c.fit_text(w / 2, 255, food.DISH_NAMES[dish - 1], w - 140, 40, fill=darker(col, 0.6))
-    c.rect(w - 30, 150, w - 8, 200, fill=PAL["steel"], radius=6)
+    c.rect(60, top + 220, w - 60, top + 290, fill=lighter(col, 0.5), radius=16)
+    c.fit_text(w / 2, top + 255, food.DISH_NAMES[dish - 1], w - 140, 40, fill=darker(col, 0.6))
+    c.rect(w - 30, top + 150, w - 8, top + 200, fill=PAL["steel"], radius=6)
 
 
 def strand(c, dish):
@@ -239,6 +245,17 @@ def packet(c, k, opened=False):
     c.ellipse(w / 2, h * 0.58, w * 0.34, h * 0.22, fill=PAL["white"])
     pasta_piece(c, [1, 2, 5, 4][k - 1], w / 2, h * 0.58, w * 0.4, 0.3, col)
     c.fit_text(w / 2, h * 0.26, "PASTA", w - 16, 14, fill="white")
+
+
+def cutting_board(c):
+    """A round-cornered board with a handle hole, seen from the front: its edge shows below."""
+    w, h = c.w, c.h
+    wood = lighter(PAL["wood"], 0.25)
+    c.rect(4, 14, w - 4, h - 2, fill=darker(wood, 0.7), radius=34)
+    c.rect(4, 4, w - 4, h - 12, fill=wood, outline=darker(wood, 0.75), width=4, radius=34)
+    for i, y in enumerate(range(34, h - 30, 26)):
+        c.line([(40, y), (w - 70, y + (i % 3) - 1)], darker(wood, 0.92), 2)
+    c.ellipse(w - 34, h / 2 - 4, 12, 22, fill=darker(wood, 0.55))
 
 
 def knife(c):
@@ -516,6 +533,8 @@ def draw(c, name):
         packet(c, num())
     elif name == "knife.png":
         knife(c)
+    elif name == "View_4_Board.png":
+        cutting_board(c)
     elif name == "View_4_Errow_box.png":
         c.circle(w / 2, h / 2, w / 2 - 2, fill=PAL["yellow"], outline=PAL["white"], width=3)
     elif name == "View_4_Errow.png":

@@ -8,7 +8,9 @@ and the front screens, each on a 16:9 phone, a long phone and a 4:3 tablet. One 
 The scenes are played by the headless player with the scripts in tools/look/scripts/. A point in
 those scripts is a design point, as in any player script; a placement word before it (lowered,
 half-raised, button) says that the thing aimed at is placed with that word's edge offset, so the
-point is moved by the same offset on each screen shape and the tap still lands on it.
+point is moved by the same offset on each screen shape and the tap still lands on it. The word
+`from AX AY DX DY` names the point DX, DY design units off the plain point AX, AY, unscaled: where a
+child of a sprite at AX, AY stands (the knife's tip over the cut arrow's checkpoints).
 """
 import argparse
 import concurrent.futures
@@ -40,7 +42,7 @@ SCENES = [
     ("View_7", "Eating and photo (View_7)", "View_7", "View_7.script"),
 ]
 THUMB_W = 420
-PLACEMENTS = ("lowered", "half-raised", "button")
+PLACEMENTS = ("lowered", "half-raised", "button", "raised-twice")
 
 
 class ScriptError(Exception):
@@ -60,7 +62,8 @@ def screen_offsets(w, h):
 def place(word, x, y, w, h):
     """The design point that the player maps onto where `word` puts (x, y) on a w x h screen."""
     vw, vh, xdiff, ydiff = screen_offsets(w, h)
-    dx, dy = {"lowered": (0.0, -ydiff), "half-raised": (0.0, ydiff / 2), "button": (-xdiff / 2, ydiff / 2)}[word]
+    dx, dy = {"lowered": (0.0, -ydiff), "half-raised": (0.0, ydiff / 2), "button": (-xdiff / 2, ydiff / 2),
+              "raised-twice": (0.0, 2 * ydiff)}[word]
     return x + dx * 1136 / vw, y + dy * 640 / vh
 
 
@@ -77,7 +80,15 @@ def translate(path, w, h):
             plain = [words[0]]
             i = 1
             while i < len(words):
-                if words[i] in PLACEMENTS:
+                if words[i] == "from":
+                    try:
+                        ax, ay, dx, dy = (float(v) for v in words[i + 1:i + 5])
+                    except ValueError:
+                        raise ScriptError(f"{path}:{no}: 'from' must be followed by AX AY DX DY")
+                    vw, vh, _, _ = screen_offsets(w, h)
+                    plain += ["%.2f" % (ax + dx * 1136 / vw), "%.2f" % (ay + dy * 640 / vh)]
+                    i += 5
+                elif words[i] in PLACEMENTS:
                     try:
                         x, y = float(words[i + 1]), float(words[i + 2])
                     except (IndexError, ValueError):
