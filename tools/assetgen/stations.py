@@ -587,9 +587,10 @@ def draw(c, name):
     elif m(r"View_5_Plate_Pasta_Shape_\d\.png"):
         pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=5)
     elif m(r"View_5_Vag_\d\.png"):
-        # drawn in the frame's lower part: the frame's centre sits above the pasta's centre on the
-        # plate (60 up) and on the eating table (43 up), so the heap lands on the pasta
-        food.veg_heap(c, num(), w / 2, h - 23, w / 2 - 12, 17)
+        # drawn 40 below the frame's centre: the frame's centre sits above the pasta's centre on the
+        # plate (60 up) and on the eating table (43 up), so the heap lands on the pasta; on the
+        # small dragged plate it rides at the front
+        food.veg_heap(c, num(), w / 2, h / 2 + 40, w / 2 - 12, 13)
     elif m(r"View_5_Plate_Bottal_Item_\d\.png"):
         col = food.SAUCES[num() - 1][1]
         # a thin drizzle looping over the food

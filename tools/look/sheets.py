@@ -7,8 +7,9 @@ and the front screens, each on a 16:9 phone, a long phone and a 4:3 tablet. One 
 
 The scenes are played by the headless player with the scripts in tools/look/scripts/. A point in
 those scripts is a design point, as in any player script; a placement word before it (lowered,
-half-raised, button) says that the thing aimed at is placed with that word's edge offset, so the
-point is moved by the same offset on each screen shape and the tap still lands on it. The word
+half-raised, button, raised-twice) says that the thing aimed at is placed with that word's edge
+offset, so the point is moved by the same offset on each screen shape and the tap still lands on
+it; `centred` aims at the design space laid unstretched and centred on the view (a popup). The word
 `from AX AY DX DY` names the point DX, DY design units off the plain point AX, AY, unscaled: where a
 child of a sprite at AX, AY stands (the knife's tip over the cut arrow's checkpoints).
 """
@@ -42,7 +43,7 @@ SCENES = [
     ("View_7", "Eating and photo (View_7)", "View_7", "View_7.script"),
 ]
 THUMB_W = 420
-PLACEMENTS = ("lowered", "half-raised", "button", "raised-twice")
+PLACEMENTS = ("lowered", "half-raised", "button", "raised-twice", "centred")
 
 
 class ScriptError(Exception):
@@ -62,6 +63,8 @@ def screen_offsets(w, h):
 def place(word, x, y, w, h):
     """The design point that the player maps onto where `word` puts (x, y) on a w x h screen."""
     vw, vh, xdiff, ydiff = screen_offsets(w, h)
+    if word == "centred":  # the design space unstretched, centred on the view (the eating station's photo popup)
+        return (x + (vw - 1136) / 2) * 1136 / vw, (y + (vh - 640) / 2) * 640 / vh
     dx, dy = {"lowered": (0.0, -ydiff), "half-raised": (0.0, ydiff / 2), "button": (-xdiff / 2, ydiff / 2),
               "raised-twice": (0.0, 2 * ydiff)}[word]
     return x + dx * 1136 / vw, y + dy * 640 / vh
