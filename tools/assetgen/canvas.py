@@ -16,10 +16,14 @@ PAL = {
 }
 
 
-def rgba(c, a=255):
+def rgba(c, a=None):
+    """The colour as RGBA; an alpha given here wins over the colour's own (lighter() and darker()
+    hand back opaque colours, and a translucent tint of them must stay translucent)."""
     if isinstance(c, str):
         c = PAL[c]
-    return (c[0], c[1], c[2], a if len(c) == 3 else c[3])
+    if a is None:
+        a = c[3] if len(c) == 4 else 255
+    return (c[0], c[1], c[2], a)
 
 
 def darker(c, f=0.65):

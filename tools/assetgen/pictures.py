@@ -223,7 +223,8 @@ def content_fill(c, col, alpha, kind=None, seed=1):
     """A translucent fill that fits its picture: the surface of what is poured into a container."""
     cx, cy, rx, ry = c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3
     c.ellipse(cx, cy, rx, ry, fill=rgba(col, alpha))
-    c.ellipse(cx, cy, rx - 6, ry - 5, fill=rgba(lighter(col, 0.3), max(0, alpha - 90)))
+    if alpha > 90:
+        c.ellipse(cx, cy, rx - 6, ry - 5, fill=rgba(lighter(col, 0.3), alpha - 90))
     rnd = random.Random(seed)
     if kind == "grains":
         for _ in range(int(rx * ry / 25)):
