@@ -244,7 +244,7 @@ def content_fill(c, col, alpha, kind=None, seed=1):
                    cy + math.sin(a) * ry * r + 4, fill=darker(col, 0.8), radius=3)
 
 
-def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None, label_icon=None):
+def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None, label_icon=None, tall_label=False):
     """A bottle standing in its picture with its mouth at picture point mouth."""
     w, h = c.w, c.h
     mx, my = mouth
@@ -254,6 +254,11 @@ def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None, label_icon=No
             (w * 0.5 - bw * 0.3, h * 0.42)], fill=body, outline=darker(body, 0.6), width=3)
     c.rect(mx - neck_w / 2 - 2, my, mx + neck_w / 2 + 2, my + 14, fill=cap, outline=darker(cap, 0.6), width=2,
            radius=4)
+    if tall_label:  # a narrow bottle's long name runs up its body
+        c.rect(11, h * 0.4, w - 11, h - 8, fill=label, radius=7)
+        c.fit_text(w / 2, (h * 0.4 + h - 8) / 2, label_text, w - 30, h * 0.6 - 10, vertical=True,
+                   fill=darker(label, 0.45))
+        return
     c.rect(10, h * 0.55, w - 10, h * 0.8, fill=label, radius=8)
     c.ellipse(w * 0.32, h * 0.5, w * 0.08, h * 0.08, fill=(255, 255, 255, 90))
     if label_text:

@@ -622,7 +622,7 @@ def draw(c, name):
         k = num()
         sname, col = food.SAUCES[k - 1]
         if name.startswith("View_5_Box"):
-            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname.upper())
+            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname.upper(), tall_label=True)
         else:  # held: the nozzle points out at the left, at (0, 79) -> picture (0, 11)
             c.rect(14, 18, w - 4, h - 4, fill=col, outline=darker(col), width=3, radius=18)
             c.poly([(2, 8), (22, 4), (26, 26), (14, 28)], fill=PAL["white"], outline=PAL["steel"], width=2)
