@@ -76,14 +76,18 @@ def background(c, wall, accent, seed):
     c.ellipse(wx - 60, 200, 60, 22, fill=PAL["white"])
     c.line([(wx, 105), (wx, 315)], PAL["white"], 10)
     c.line([(wx - 155, 210), (wx + 155, 210)], PAL["white"], 10)
+    # The shelves stand high enough that the panels the stations lower over the wall (y 496..606
+    # at 551 on a phone, where the wall is squeezed to 0.71) hide their jars whole instead of
+    # leaving the jars' feet and the shelf peeking out below.
+    shelf = 190
     for sx in (c.w * 0.2, c.w * 0.8):
-        c.rect(sx - 150, 250, sx + 150, 266, fill=PAL["wood"], outline=darker(PAL["wood"]), width=2, radius=4)
+        c.rect(sx - 150, shelf, sx + 150, shelf + 16, fill=PAL["wood"], outline=darker(PAL["wood"]), width=2, radius=4)
         for i in range(4):
             col = [PAL["red"], accent, PAL["green"], PAL["blue"]][(i + seed) % 4]
             x = sx - 110 + i * 72
             h = rnd.randint(50, 80)
-            c.rect(x - 22, 250 - h, x + 22, 250, fill=col, outline=darker(col), width=3, radius=8)
-            c.rect(x - 14, 250 - h - 14, x + 14, 250 - h, fill=darker(col, 0.8), radius=4)
+            c.rect(x - 22, shelf - h, x + 22, shelf, fill=col, outline=darker(col), width=3, radius=8)
+            c.rect(x - 14, shelf - h - 14, x + 14, shelf - h, fill=darker(col, 0.8), radius=4)
     # a row of hanging utensils
     for i, x in enumerate((c.w * 0.33, c.w * 0.36, c.w * 0.64, c.w * 0.67)):
         c.line([(x, 40), (x, 150)], PAL["steel"], 8)
