@@ -521,7 +521,9 @@ def draw(c, name):
     elif name == "Pangravy.png":
         content_fill(c, (200, 80, 40), 230, "chunks", seed=4)
     elif name == "StoveSpoon.png":
-        spoon(c)
+        # the bowl sits 27 below the spoon's centre: at every point of the stirring round it stays
+        # inside the pan, behind the pan's front rim, which is drawn under the spoon
+        spoon(c, bowl_at=(30, 116))
     elif name == "View_3BoxPenal.png":
         box_panel(c, PAL["teal"])
     elif m(r"View_3_Paket_Use_\d\.png"):
