@@ -3,7 +3,7 @@
 and the front screens, each on a 16:9 phone, a long phone and a 4:3 tablet. One sheet a scene
 (rows: screen shapes, columns: moments), written small enough to keep in the repository.
 
-    sheets.py --player PATH [--out DIR] [--only NAME ...] [--jobs N] [--keep DIR]
+    sheets.py --player PATH [--out DIR] [--only NAME ...] [--jobs N] [--keep DIR] [--assets DIR]
 
 The scenes are played by the headless player with the scripts in tools/look/scripts/. A point in
 those scripts is a design point, as in any player script; a placement word before it (lowered,
@@ -111,12 +111,12 @@ def shots_in(path):
         return [l.split()[1] for l in f if l.split()[:1] == ["screenshot"]]
 
 
-def play(player, scene, shape, work):
+def play(player, scene, shape, work, assets=None):
     """Plays one scene on one screen shape; returns {shot name: path}."""
     name, _, start, script = scene
     _, w, h = shape
     run = os.path.join(work, f"{name}-{w}x{h}")
-    os.makedirs(run)
+    os.makedirs(run, exist_ok=True)
     plain = os.path.join(run, "play.script")
     with open(plain, "w", encoding="utf-8") as f:
         f.write(translate(os.path.join(HERE, "scripts", script), w, h))
@@ -124,6 +124,8 @@ def play(player, scene, shape, work):
            "--screenshot-dir", os.path.join(run, "shots"), "--script", plain]
     if start:
         cmd += ["--start", start]
+    if assets:
+        cmd += ["--assets", assets]
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if r.returncode != 0:
         last = (r.stderr.decode(errors="replace").strip().splitlines() or [""])[-1]
@@ -168,18 +170,19 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "look"))
     ap.add_argument("--only", nargs="*", help="only these scenes (front, levels, View_1, ...)")
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--keep", metavar="DIR", help="keep the full-size screenshots in DIR")
+    ap.add_argument("--assets", metavar="DIR", help="play with the asset pack in DIR instead of assets/")
+    ap.add_argument("--keep", metavar="DIR", help="keep the full-size screenshots in DIR (new or empty)")
     args = ap.parse_args()
     scenes = [s for s in SCENES if not args.only or s[0] in args.only]
     unknown = set(args.only or []) - {s[0] for s in SCENES}
     if unknown:
         raise ScriptError(f"no scene named {', '.join(sorted(unknown))} (scenes: {' '.join(s[0] for s in SCENES)})")
+    if args.keep and os.path.isdir(args.keep) and os.listdir(args.keep):
+        raise ScriptError(f"--keep {args.keep}: the folder is not empty")
     work = args.keep or tempfile.mkdtemp(prefix="look-")
-    if args.keep:
-        shutil.rmtree(work, ignore_errors=True)
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            runs = {(s[0], sh[1], sh[2]): pool.submit(play, args.player, s, sh, work) for s in scenes for sh in SHAPES}
+            runs = {(s[0], sh[1], sh[2]): pool.submit(play, args.player, s, sh, work, args.assets) for s in scenes for sh in SHAPES}
             os.makedirs(args.out, exist_ok=True)
             for s in scenes:
                 shots = {(w, h): runs[(s[0], w, h)].result() for _, w, h in SHAPES}
