@@ -104,6 +104,7 @@ void View_4::BuildCutting() {
   AddToolDoneSparkle(Plain(193, 274));
   AddConfetti();
   // clang-format off
+  board_    = AddSprite(this,   "View_4_Board.png",   Plain(565, 232), fit,  1);
   knife_    = AddSprite(this,   "knife.png",          Plain(901, 227), fit,  2);
   knifeTip_ = AddSprite(knife_, "View_4_Errow_box.png", {4, 151},      0.4f, 2, kHidden);  // only its place counts
   cutArrow_ = AddSprite(this,   "View_4_Errow.png",   Plain(567, 282), fit,  10, kHidden);
@@ -503,9 +504,11 @@ void View_4::StrokeDone() {
   peeledOnion_->setVisible(false);
   for (eng::Sprite* slice : onionSlices_) Leaves(slice);
   if (onionCount_ == 2) {
-    knife_->runAction(
-        eng::Sequence::create({eng::DelayTime::create(1.5f),
-                               eng::MoveTo::create(0.5f, {DesignPoint(1500, 0).x, knife_->getPositionY()})}));
+    for (eng::Node* node : {static_cast<eng::Node*>(knife_), static_cast<eng::Node*>(board_)}) {
+      node->runAction(
+          eng::Sequence::create({eng::DelayTime::create(1.5f),
+                                 eng::MoveTo::create(0.5f, {DesignPoint(1500, 0).x, node->getPositionY()})}));
+    }
     scheduleOnce([this](float) { Stove_Set(); }, 2.5f, "Stove_Set");
   } else {
     step_ = kCap;

@@ -84,6 +84,7 @@ class View_4 : public Station {
   eng::Sprite* knife_ = nullptr;
   eng::Sprite* knifeTip_ = nullptr;
   eng::Sprite* cutArrow_ = nullptr;
+  eng::Sprite* board_ = nullptr;  // the cutting board the vegetables lie on; leaves with the knife
   std::array<eng::Sprite*, kCheckpoints> checkpoints_{};
   // The vegetable now on the board; the finished ones stay where they ended.
   eng::Sprite* tomatoBody_ = nullptr;

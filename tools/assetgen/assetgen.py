@@ -2,7 +2,9 @@
 """Regenerates the asset pack from assets/manifest.txt: every picture, particle file and sound it
 lists, then the review sheets in docs/. Deterministic: the same manifest gives the same files.
 
-    assetgen.py [--only NAME ...] [--no-sounds] [--sheets-only]
+    assetgen.py [--only NAME ...] [--no-sounds] [--sheets-only] [--particle-preview TOOL]
+
+Without --particle-preview the particles sheet is drawn by a Python stand-in for the emitter.
 """
 import argparse
 import os
@@ -49,6 +51,7 @@ def main():
     ap.add_argument("--only", nargs="*", help="regenerate only these files")
     ap.add_argument("--no-sounds", action="store_true")
     ap.add_argument("--sheets-only", action="store_true")
+    ap.add_argument("--particle-preview", metavar="TOOL", help="the engine's particle-preview, for the particles sheet")
     args = ap.parse_args()
 
     import pictures
@@ -88,7 +91,10 @@ def main():
         player_art.make(os.path.join(ROOT, "hosts", "desktop", "art"))
         os.makedirs(DOCS, exist_ok=True)
         sheets.contact_sheets(entries, ASSETS, DOCS)
-        sheets.particle_sheet(entries, ASSETS, DOCS, particles.definitions())
+        tool = args.particle_preview
+        if tool and not (os.path.isfile(tool) and os.access(tool, os.X_OK)):
+            raise ManifestError(f"--particle-preview {tool}: no such program")
+        sheets.particle_sheet(entries, ASSETS, DOCS, particles.definitions(), tool)
     return 0
 
 

@@ -16,10 +16,14 @@ PAL = {
 }
 
 
-def rgba(c, a=255):
+def rgba(c, a=None):
+    """The colour as RGBA; an alpha given here wins over the colour's own (lighter() and darker()
+    hand back opaque colours, and a translucent tint of them must stay translucent)."""
     if isinstance(c, str):
         c = PAL[c]
-    return (c[0], c[1], c[2], a if len(c) == 3 else c[3])
+    if a is None:
+        a = c[3] if len(c) == 4 else 255
+    return (c[0], c[1], c[2], a)
 
 
 def darker(c, f=0.65):
@@ -30,6 +34,11 @@ def darker(c, f=0.65):
 def lighter(c, f=0.45):
     c = rgba(c)
     return (int(c[0] + (255 - c[0]) * f), int(c[1] + (255 - c[1]) * f), int(c[2] + (255 - c[2]) * f), c[3])
+
+
+# Every label fit_text has drawn since the list was last emptied: its text, font size, box in
+# picture units, the room it was given and the picture's size (for the checks on labels).
+LABELS = []
 
 
 class Canvas:
@@ -129,15 +138,32 @@ class Canvas:
         self._draw_on(f, lambda d: d.text((x * self.ss, y * self.ss), s, font=font, fill=f, anchor=anchor,
                                           stroke_width=int(width * self.ss), stroke_fill=o))
 
-    def fit_text(self, x, y, s, max_w, max_h, **kw):
-        size = max_h
-        while size > 6:
+    def fit_text(self, x, y, s, max_w, max_h, vertical=False, **kw):
+        """A label centred at (x, y), as large as fits max_w x max_h (down to 7; the checks flag
+        a label that still does not fit); a vertical one reads upwards. Every label drawn is
+        noted in LABELS."""
+        along, across = (max_h, max_w) if vertical else (max_w, max_h)
+        size = across
+        while True:
             font = ImageFont.truetype(FONT_BOLD, int(size * self.ss))
             b = font.getbbox(s, stroke_width=int(kw.get("width", 0) * self.ss))
-            if (b[2] - b[0]) / self.ss <= max_w and (b[3] - b[1]) / self.ss <= max_h:
+            tw, th = (b[2] - b[0]) / self.ss, (b[3] - b[1]) / self.ss
+            if (tw <= along and th <= across) or size <= 7:
                 break
             size -= 1
-        self.text(x, y, s, size, **kw)
+        bw, bh = (th, tw) if vertical else (tw, th)
+        LABELS.append({"text": s, "size": size, "box": (x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2),
+                       "room": (max_w, max_h), "picture": (self.w, self.h)})
+        if not vertical:
+            self.text(x, y, s, size, **kw)
+            return
+        # drawn level on a strip of its own, turned a quarter to read upwards, laid over
+        strip = Canvas(int(tw + 8), int(th + 8), self.ss)
+        strip.text(strip.w / 2, strip.h / 2, s, size, **kw)
+        turned = strip.img.rotate(90, expand=True)
+        layer = self._layer()
+        layer.paste(turned, (int(x * self.ss - turned.width / 2), int(y * self.ss - turned.height / 2)))
+        self.img.alpha_composite(layer)
 
     def paste(self, other, x, y):
         """Composites another canvas's picture with its top-left corner at (x, y)."""

@@ -83,6 +83,8 @@ def definitions():
     for k, rgb in enumerate([(250, 190, 60), (120, 180, 80), (230, 90, 60), (170, 120, 70)], 1):
         d = chunks(rgb, "particle_pasta.png", rate=45, size=20)
         d["textureImageData"] = "embed"
+        # short lives: the pieces end in the pan's water instead of falling on through the stove
+        d.update(particleLifespan=0.5, particleLifespanVariance=0.08)
         P[f"PaketPartical_{k}.plist"] = d
     fire = dict(angle=90.0, angleVariance=10.0, speed=80.0, speedVariance=20.0, gravityy=60.0,
                 particleLifespan=0.6, particleLifespanVariance=0.15, startParticleSize=38.0,

@@ -76,14 +76,18 @@ def background(c, wall, accent, seed):
     c.ellipse(wx - 60, 200, 60, 22, fill=PAL["white"])
     c.line([(wx, 105), (wx, 315)], PAL["white"], 10)
     c.line([(wx - 155, 210), (wx + 155, 210)], PAL["white"], 10)
+    # The shelves stand high enough that the panels the stations lower over the wall (y 496..606
+    # at 551 on a phone, where the wall is squeezed to 0.71) hide their jars whole instead of
+    # leaving the jars' feet and the shelf peeking out below.
+    shelf = 190
     for sx in (c.w * 0.2, c.w * 0.8):
-        c.rect(sx - 150, 250, sx + 150, 266, fill=PAL["wood"], outline=darker(PAL["wood"]), width=2, radius=4)
+        c.rect(sx - 150, shelf, sx + 150, shelf + 16, fill=PAL["wood"], outline=darker(PAL["wood"]), width=2, radius=4)
         for i in range(4):
             col = [PAL["red"], accent, PAL["green"], PAL["blue"]][(i + seed) % 4]
             x = sx - 110 + i * 72
             h = rnd.randint(50, 80)
-            c.rect(x - 22, 250 - h, x + 22, 250, fill=col, outline=darker(col), width=3, radius=8)
-            c.rect(x - 14, 250 - h - 14, x + 14, 250 - h, fill=darker(col, 0.8), radius=4)
+            c.rect(x - 22, shelf - h, x + 22, shelf, fill=col, outline=darker(col), width=3, radius=8)
+            c.rect(x - 14, shelf - h - 14, x + 14, shelf - h, fill=darker(col, 0.8), radius=4)
     # a row of hanging utensils
     for i, x in enumerate((c.w * 0.33, c.w * 0.36, c.w * 0.64, c.w * 0.67)):
         c.line([(x, 40), (x, 150)], PAL["steel"], 8)
@@ -223,14 +227,15 @@ def content_fill(c, col, alpha, kind=None, seed=1):
     """A translucent fill that fits its picture: the surface of what is poured into a container."""
     cx, cy, rx, ry = c.w / 2, c.h / 2, c.w / 2 - 3, c.h / 2 - 3
     c.ellipse(cx, cy, rx, ry, fill=rgba(col, alpha))
-    c.ellipse(cx, cy, rx - 6, ry - 5, fill=rgba(lighter(col, 0.3), max(0, alpha - 90)))
+    if alpha > 90:
+        c.ellipse(cx, cy, rx - 6, ry - 5, fill=rgba(lighter(col, 0.3), alpha - 90))
     rnd = random.Random(seed)
     if kind == "grains":
         for _ in range(int(rx * ry / 25)):
             a, r = rnd.uniform(0, 2 * math.pi), math.sqrt(rnd.uniform(0, 0.9))
             c.circle(cx + math.cos(a) * rx * r, cy + math.sin(a) * ry * r, 1.6, fill=(255, 255, 255, 230))
     elif kind == "shine":
-        c.ellipse(cx - rx * 0.35, cy - ry * 0.3, rx * 0.25, ry * 0.18, fill=(255, 255, 255, 120))
+        c.ellipse(cx - rx * 0.35, cy - ry * 0.3, rx * 0.25, ry * 0.18, fill=(255, 255, 255, min(120, alpha)))
     elif kind == "dust":
         for _ in range(12):
             a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(0, 0.7)
@@ -243,7 +248,7 @@ def content_fill(c, col, alpha, kind=None, seed=1):
                    cy + math.sin(a) * ry * r + 4, fill=darker(col, 0.8), radius=3)
 
 
-def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None):
+def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None, label_icon=None, tall_label=False):
     """A bottle standing in its picture with its mouth at picture point mouth."""
     w, h = c.w, c.h
     mx, my = mouth
@@ -253,10 +258,19 @@ def bottle(c, body, cap, label, mouth, neck_w=26, label_text=None):
             (w * 0.5 - bw * 0.3, h * 0.42)], fill=body, outline=darker(body, 0.6), width=3)
     c.rect(mx - neck_w / 2 - 2, my, mx + neck_w / 2 + 2, my + 14, fill=cap, outline=darker(cap, 0.6), width=2,
            radius=4)
+    if tall_label:  # a narrow bottle's long name runs up its body
+        c.rect(11, h * 0.4, w - 11, h - 8, fill=label, radius=7)
+        c.fit_text(w / 2, (h * 0.4 + h - 8) / 2, label_text, w - 30, h * 0.6 - 10, vertical=True,
+                   fill=darker(label, 0.45))
+        return
     c.rect(10, h * 0.55, w - 10, h * 0.8, fill=label, radius=8)
     c.ellipse(w * 0.32, h * 0.5, w * 0.08, h * 0.08, fill=(255, 255, 255, 90))
     if label_text:
-        c.fit_text(w / 2, h * 0.675, label_text, w - 26, h * 0.18, fill=darker(label, 0.45))
+        c.fit_text(w / 2, h * 0.675, label_text, w - 24, h * 0.18, fill=darker(label, 0.45))
+    if label_icon == "drop":
+        r = h * 0.075
+        c.circle(w / 2, h * 0.695, r, fill=(255, 220, 60), outline=darker(label, 0.5), width=2)
+        c.poly([(w / 2 - r * 0.8, h * 0.68), (w / 2, h * 0.575), (w / 2 + r * 0.8, h * 0.68)], fill=(255, 220, 60))
 
 
 def plate(c, col=PAL["white"], rim=PAL["blue"], front=False):
@@ -356,7 +370,8 @@ def draw(name, w, h):
     elif name in ("PlayBgTable.png",):
         table(c, PAL["wood"], darker(PAL["wood"], 0.8))
     elif name == "LastView_Bg_tabal.png":
-        table(c, (250, 250, 245), PAL["red"])
+        # a pale hem, not a red band: the bottom edge shows in the photo taken of this table
+        table(c, (250, 250, 245), (240, 214, 214))
         for x in range(0, w, 60):
             c.rect(x, 16, x + 30, h - 74, fill=(240, 110, 110, 70))
     elif name == "SplashScreen_2.png":

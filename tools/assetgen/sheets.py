@@ -50,15 +50,6 @@ def contact_sheets(entries, assets, docs):
         save_png(sheet.convert("RGB"), os.path.join(docs, f"contact-sheet-{n}.png"))
 
 
-def find_preview_tool(root):
-    """The engine's own particle-preview, from any build folder that has built it."""
-    for p in sorted(glob.glob(os.path.join(root, "build-*", "tools", "particle-preview", "particle-preview")) +
-                    glob.glob(os.path.join(root, "build-*", "tools", "particle-preview"))):
-        if os.path.isfile(p) and os.access(p, os.X_OK):
-            return p
-    return None
-
-
 def engine_preview(tool, plist, kind, cell, tmp):
     """Runs the engine's emitter for one second; returns the picture cropped to the cell, or None."""
     cw, chh = cell
@@ -86,7 +77,7 @@ def engine_preview(tool, plist, kind, cell, tmp):
     return bg
 
 
-def particle_sheet(entries, assets, docs, defs):
+def particle_sheet(entries, assets, docs, defs, tool=None):
     import particles
     parts = [e for e in entries if e["kind"] == "particle"]
     cols, cw, ch = 6, 300, 330
@@ -94,7 +85,6 @@ def particle_sheet(entries, assets, docs, defs):
     sheet = Image.new("RGBA", (cols * cw, rows * ch + 30), (255, 255, 255, 255))
     d = ImageDraw.Draw(sheet)
     font = ImageFont.truetype(FONT, 13)
-    tool = find_preview_tool(os.path.dirname(assets))
     how = "the engine's particle-preview" if tool else "a Python stand-in for the emitter"
     d.text((8, 6), f"Particle files after one second, run by {how} (confetti at 1/4, the popup sparkles at 1/2)",
            font=ImageFont.truetype(FONT_BOLD, 16), fill=(60, 40, 30))

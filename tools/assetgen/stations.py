@@ -99,23 +99,29 @@ def blade(c, turn):
 
 
 def machine(c, dish):
-    w, h = c.w, c.h
+    """The machine's body is the 400 rows from its foot (y 208) to the hopper's mouth (y 608); above
+    them a tall funnel reaches 70 higher, and 70 clear rows below keep the picture centred at 408.
+    On a tall screen the dropped dough sits 45 higher than the body's top, still inside the funnel."""
+    w = c.w
+    top = (c.h - 400) // 2
+    h = top + 400
     col = [PAL["red"], PAL["teal"], PAL["blue"], PAL["green"], PAL["purple"], PAL["orange"]][dish - 1]
-    # hopper at the top edge
-    c.poly([(w / 2 - 80, 0), (w / 2 + 80, 0), (w / 2 + 40, 60), (w / 2 - 40, 60)], fill=PAL["steel"],
+    # the funnel, wide at its top
+    c.poly([(w / 2 - 95, 2), (w / 2 + 95, 2), (w / 2 + 40, top + 60), (w / 2 - 40, top + 60)], fill=PAL["steel"],
            outline=darker(PAL["steel"]), width=4)
-    c.ellipse(w / 2, 6, 78, 8, fill=darker(PAL["steel"], 0.6))
-    c.rect(20, 56, w - 20, h - 20, fill=col, outline=darker(col), width=6, radius=40)
+    c.ellipse(w / 2, 10, 93, 9, fill=darker(PAL["steel"], 0.6))
+    c.line([(w / 2 - 70, 22), (w / 2 - 30, top + 50)], lighter(PAL["steel"], 0.5), 5)
+    c.rect(20, top + 56, w - 20, h - 20, fill=col, outline=darker(col), width=6, radius=40)
     c.rect(8, h - 30, w - 8, h - 2, fill=darker(col, 0.7), radius=10)
     # the die where the pasta comes out: pieces leave near y 468 (dish 1) and 486 (dish 4), strands
-    # hang from y 523-526; the machine's foot is at y 208, so the die sits at picture row 400 - (y - 208)
-    mouth_y = 400 - ({1: 468, 4: 486, 3: 523, 6: 526}.get(dish, 486) - 208)
+    # hang from y 523-526; the machine's foot is at y 208, so the die sits at row h - (y - 208)
+    mouth_y = h - ({1: 468, 4: 486, 3: 523, 6: 526}.get(dish, 486) - 208)
     c.circle(w / 2, mouth_y, 46, fill=PAL["steel"], outline=darker(PAL["steel"]), width=5)
     c.circle(w / 2, mouth_y, 30, fill=PAL["ink"])
     pasta_piece(c, dish, w / 2, mouth_y, 34)
-    c.rect(60, 220, w - 60, 290, fill=lighter(col, 0.5), radius=16)
-    c.fit_text(w / 2, 255, food.DISH_NAMES[dish - 1], w - 140, 40, fill=darker(col, 0.6))
-    c.rect(w - 30, 150, w - 8, 200, fill=PAL["steel"], radius=6)
+    c.rect(60, top + 220, w - 60, top + 290, fill=lighter(col, 0.5), radius=16)
+    c.fit_text(w / 2, top + 255, food.DISH_NAMES[dish - 1], w - 140, 40, fill=darker(col, 0.6))
+    c.rect(w - 30, top + 150, w - 8, top + 200, fill=PAL["steel"], radius=6)
 
 
 def strand(c, dish):
@@ -241,6 +247,17 @@ def packet(c, k, opened=False):
     c.fit_text(w / 2, h * 0.26, "PASTA", w - 16, 14, fill="white")
 
 
+def cutting_board(c):
+    """A round-cornered board with a handle hole, seen from the front: its edge shows below."""
+    w, h = c.w, c.h
+    wood = lighter(PAL["wood"], 0.25)
+    c.rect(4, 14, w - 4, h - 2, fill=darker(wood, 0.7), radius=34)
+    c.rect(4, 4, w - 4, h - 12, fill=wood, outline=darker(wood, 0.75), width=4, radius=34)
+    for i, y in enumerate(range(34, h - 30, 26)):
+        c.line([(40, y), (w - 70, y + (i % 3) - 1)], darker(wood, 0.92), 2)
+    c.ellipse(w - 34, h / 2 - 4, 12, 22, fill=darker(wood, 0.55))
+
+
 def knife(c):
     # blade from the tip at the top-left corner (4, 1) to the handle at the bottom right
     c.poly([(4, 1), (62, 70), (50, 84), (2, 20)], fill=PAL["steel"], outline=darker(PAL["steel"]), width=3)
@@ -301,9 +318,11 @@ def onion(c, part):
         d.rectangle([0, 0, img.width, root_cut * s], fill=(0, 0, 0, 0))
     c.img = img
     c.d = ImageDraw.Draw(img)
-    if part == "mid":
-        c.ellipse(cx, top_cut, 42, 6, fill=(250, 240, 250))
-        c.ellipse(cx, root_cut, 48, 6, fill=(250, 240, 250))
+    faces = {"mid": ((top_cut, 42), (root_cut, 48)), "top": ((top_cut, 42),), "root": ((root_cut, 48),)}[part]
+    for row, rx in faces:  # the cut face: white flesh with its rings, on the ends as on the middle
+        c.ellipse(cx, row, rx, 7, fill=(252, 244, 252), outline=edge, width=2)
+        for k in (0.7, 0.42):
+            c.ellipse(cx, row, rx * k, 7 * k, outline=(215, 175, 215), width=2)
 
 
 def peeled_onion(c, cuts):
@@ -428,7 +447,8 @@ def draw(c, name):
     elif name == "View_1_FlorBowlflor.png":
         flour_heap(c)
     elif name == "View_1_OilBottel.png":
-        bottle(c, (250, 210, 70), PAL["green"], PAL["green"], (38, 1), 20, "OIL")
+        # the shape machine shows this bottle mirrored: its label is a drop, which reads both ways
+        bottle(c, (250, 210, 70), PAL["green"], PAL["green"], (38, 1), 20, label_icon="drop")
     elif name == "View_1_Jug.png":
         jug(c)
     elif name in ("View_1_MilkBotal.png", "View_1_MilkBotal1.png"):
@@ -487,11 +507,11 @@ def draw(c, name):
     elif name == "StovePanUp.png":
         pan(c, True)
     elif name == "PanWater.png":
-        content_fill(c, (110, 180, 240), 140, "shine")
+        content_fill(c, (110, 180, 240), 70, "shine")  # the pasta shows through it
     elif m(r"PanPasta_\d\.png"):
         pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=4)
     elif name == "Pan_oil.png":
-        content_fill(c, (250, 200, 40), 110, "shine")
+        content_fill(c, (250, 200, 40), 55, "shine")  # a thin film over the water and pasta
     elif name == "PanOnion.png":
         content_fill(c, (245, 225, 240), 120, "chunks", seed=2)
     elif name == "PanTomato.png":
@@ -501,7 +521,9 @@ def draw(c, name):
     elif name == "Pangravy.png":
         content_fill(c, (200, 80, 40), 230, "chunks", seed=4)
     elif name == "StoveSpoon.png":
-        spoon(c)
+        # the bowl sits 27 below the spoon's centre: at every point of the stirring round it stays
+        # inside the pan, behind the pan's front rim, which is drawn under the spoon
+        spoon(c, bowl_at=(30, 116))
     elif name == "View_3BoxPenal.png":
         box_panel(c, PAL["teal"])
     elif m(r"View_3_Paket_Use_\d\.png"):
@@ -513,6 +535,8 @@ def draw(c, name):
         packet(c, num())
     elif name == "knife.png":
         knife(c)
+    elif name == "View_4_Board.png":
+        cutting_board(c)
     elif name == "View_4_Errow_box.png":
         c.circle(w / 2, h / 2, w / 2 - 2, fill=PAL["yellow"], outline=PAL["white"], width=3)
     elif name == "View_4_Errow.png":
@@ -565,7 +589,10 @@ def draw(c, name):
     elif m(r"View_5_Plate_Pasta_Shape_\d\.png"):
         pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=5)
     elif m(r"View_5_Vag_\d\.png"):
-        food.veg_heap(c, num(), w / 2, h / 2, w / 2 - 10, h / 2 - 8)
+        # drawn 40 below the frame's centre: the frame's centre sits above the pasta's centre on the
+        # plate (60 up) and on the eating table (43 up), so the heap lands on the pasta; on the
+        # small dragged plate it rides at the front
+        food.veg_heap(c, num(), w / 2, h / 2 + 40, w / 2 - 12, 13)
     elif m(r"View_5_Plate_Bottal_Item_\d\.png"):
         col = food.SAUCES[num() - 1][1]
         # a thin drizzle looping over the food
@@ -597,7 +624,7 @@ def draw(c, name):
         k = num()
         sname, col = food.SAUCES[k - 1]
         if name.startswith("View_5_Box"):
-            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname[:6].upper())
+            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname.upper(), tall_label=True)
         else:  # held: the nozzle points out at the left, at (0, 79) -> picture (0, 11)
             c.rect(14, 18, w - 4, h - 4, fill=col, outline=darker(col), width=3, radius=18)
             c.poly([(2, 8), (22, 4), (26, 26), (14, 28)], fill=PAL["white"], outline=PAL["steel"], width=2)

@@ -321,6 +321,22 @@ TEST_F(View4Test, AfterTheLastOnionTheKnifeStaysOutOfUseAndTheStoveComesIn) {
   EXPECT_EQ(startsOf("CutSound.mp3").size(), 24u) << "ten tomato strokes and fourteen onion strokes";
 }
 
+TEST_F(View4Test, TheVegetablesLieOnACuttingBoardThatLeavesWithTheKnife) {
+  eng::Sprite* board = sprite("View_4_Board.png");
+  ASSERT_NE(board, nullptr);
+  stepTo(2.0);
+  eng::Sprite* tomato = sprite("View_4_TasmatoDown_1.png");
+  ASSERT_NE(tomato, nullptr);
+  EXPECT_TRUE(board->getBoundingBox().containsPoint(tomato->getPosition()));
+  EXPECT_LT(board->getLocalZOrder(), tomato->getLocalZOrder()) << "the board lies under the vegetable";
+  EXPECT_LT(board->getLocalZOrder(), knife_->getLocalZOrder());
+  const double last = chopEverything();
+  stepTo(last + 1.2);
+  EXPECT_TRUE(near(board->getPosition(), Plain(565, 232))) << "it stays while the last pieces go";
+  stepTo(last + 2.1);
+  EXPECT_GT(board->getPositionX(), 1136.0f) << "the board leaves to the right with the knife";
+}
+
 // --- The sauce ------------------------------------------------------------------------------
 
 class View4SauceTest : public View4Test {
