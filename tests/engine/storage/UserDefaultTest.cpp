@@ -95,7 +95,8 @@ TEST_F(UserDefaultTest, ReadsBackEveryTypeAfterARestart) {
   EXPECT_FALSE(store.getBoolForKey("isSoundOn", true));
   EXPECT_TRUE(std::isnan(store.getFloatForKey("not a number")));
   EXPECT_TRUE(log.lines().empty()) << log.all();
-  EXPECT_EQ(folder_.names(), std::vector<std::string>{"settings.txt"}) << "no temporary file is left behind";
+  EXPECT_EQ(folder_.names(), (std::vector<std::string>{"settings.txt", "settings.txt.previous"}))
+      << "no temporary file is left behind";
 }
 
 TEST_F(UserDefaultTest, ReadsAbsentKeysAsTheirDefaults) {
@@ -139,43 +140,56 @@ TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault
   EXPECT_EQ(reopen(path_).getStringForKey("LevelComplate"), "two");
 }
 
+// The store was written LevelComplate 3, isMusicOn true, then LevelComplate 4, so its previous
+// generation holds 3 and true. What each damage leaves readable is kept, the rest comes back from
+// that generation; where the damage hides inside a record that still reads, the older values win.
 struct Damage {
   const char* name;
   std::string (*apply)(const std::string& good);
   const char* reason;  // part of the error line
+  int32_t level;       // LevelComplate read back
+  bool music;          // isMusicOn read back
 };
 
 const Damage kDamages[] = {
-    {"cut in half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "cut short"},
+    {"cut in half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "cut short", 3,
+     true},
     {"last newline lost", [](const std::string& good) { return good.substr(0, good.size() - 1); },
-     "cut short"},
+     "cut short", 4, true},
+    {"a record's value unreadable",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[bad.find("true") + 1] = 'x';
+       return bad;
+     },
+     "checksum does not match", 4, true},
     {"a value byte changed",
      [](const std::string& good) {
        std::string bad = good;
-       bad[bad.find(" 3\n") + 1] = '8';
+       bad[bad.find(" 4\n") + 1] = '8';
        return bad;
      },
-     "checksum does not match"},
+     "checksum does not match", 3, true},
     {"a line removed",
      [](const std::string& good) {
        std::string bad = good;
        const size_t start = bad.find("bool");
        return bad.erase(start, bad.find('\n', start) + 1 - start);
      },
-     "checksum does not match"},
-    {"empty", [](const std::string&) { return std::string(); }, "empty"},
+     "checksum does not match", 3, true},
+    {"empty", [](const std::string&) { return std::string(); }, "empty", 3, true},
     {"not a settings file", [](const std::string&) { return std::string("<?xml version=\"1.0\"?>\n"); },
-     "first line is not \"settings-store 1\""},
+     "first line is not \"settings-store 1\"", 3, true},
     {"a newer format", [](const std::string&) { return std::string("settings-store 2\nend 0 00000000\n"); },
-     "format version 2"},
+     "format version 2", 3, true},
     {"garbage after the end line", [](const std::string& good) { return good + "int \"x\" 1\n"; },
-     "does not finish with its end line"},
+     "does not finish with its end line", 4, true},
     {"a malformed end line",
      [](const std::string& good) { return good.substr(0, good.rfind("end ")) + "end three\n"; },
-     "end line is malformed"},
+     "end line is malformed", 4, true},
 };
 
-TEST_F(UserDefaultTest, ReadsADamagedFileAsTheDefaultsAndKeepsItAside) {
+TEST_F(UserDefaultTest, KeepsWhatADamagedFileStillHoldsTakesTheRestFromTheGenerationBeforeAndKeepsItAside) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
     std::filesystem::remove_all(folder_.path());
@@ -184,14 +198,17 @@ TEST_F(UserDefaultTest, ReadsADamagedFileAsTheDefaultsAndKeepsItAside) {
       UserDefault& store = reopen(path_);
       store.setIntegerForKey("LevelComplate", 3);
       store.setBoolForKey("isMusicOn", true);
+      store.setIntegerForKey("LevelComplate", 4);
     }
     const std::string bad = damage.apply(readFile(path_));
     writeFile(path_, bad);
 
     LogRecorder log;
     UserDefault& store = reopen(path_);
-    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 0);
-    EXPECT_FALSE(store.getBoolForKey("isMusicOn"));
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), damage.level);
+    EXPECT_EQ(store.getBoolForKey("isMusicOn"), damage.music);
+    EXPECT_EQ(readSettingsFile(readFile(path_)).values["LevelComplate"].text, std::to_string(damage.level))
+        << "what was kept is saved at once";
     ASSERT_EQ(log.lines().size(), 1u) << log.all();
     const std::string& line = log.lines()[0];
     EXPECT_NE(line.find("\"" + path_ + "\""), std::string::npos) << "the line names the file: " << line;
