@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -261,14 +264,100 @@ TEST_F(UserDefaultTest, KeepsEveryValueInMemoryWhileTheFolderCannotBeWritten) {
 }
 
 TEST_F(UserDefaultTest, LeavesAFileItCannotReadAlone) {
-  std::filesystem::create_directory(path_);  // a folder where the file should be
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "it is a folder"},
+      {"a FIFO, which would block a plain read",
+       [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a FIFO"},
+      {"a file over the limit",
+       [](const std::string& path) {
+         writeFile(path, "settings-store 1\n");
+         std::filesystem::resize_file(path, UserDefault::kMaxFileBytes + 1);
+       },
+       "it is larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path_);
+    c.make(path_);
+    const auto type = std::filesystem::status(path_).type();
+    LogRecorder log;
+    UserDefault& store = reopen(path_);
+    store.setIntegerForKey("LevelComplate", 2);
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("could not be read (" + std::string(c.why)), std::string::npos)
+        << log.all();
+    EXPECT_EQ(std::filesystem::status(path_).type(), type) << "left as it is";
+  }
+}
+
+TEST_F(UserDefaultTest, ReadsAndWritesTheFileFormatOfEarlierBuildsByteForByte) {
+  // Written by the build before records were checked one by one and generations kept.
+  const std::string earlier =
+      "settings-store 1\n"
+      "float \"AdScale\" 0.9713542\n"
+      "int \"LevelComplate\" 3\n"
+      "bool \"isGameLaunchFirstTime\" true\n"
+      "bool \"isMusicOn\" false\n"
+      "bool \"isSoundOn\" true\n"
+      "string \"name\" \"Chef \\\"Pino\\\"\\n\\x01\"\n"
+      "end 6 2f40ee9e\n";
+  writeFile(path_, earlier);
   LogRecorder log;
   UserDefault& store = reopen(path_);
-  store.setIntegerForKey("LevelComplate", 2);
-  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
-  ASSERT_EQ(log.lines().size(), 1u) << log.all();
-  EXPECT_NE(log.lines()[0].find("could not be read"), std::string::npos) << log.all();
-  EXPECT_TRUE(std::filesystem::is_directory(path_));
+  EXPECT_EQ(store.getFloatForKey("AdScale"), 0.9713542f);
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 3);
+  EXPECT_TRUE(store.getBoolForKey("isGameLaunchFirstTime"));
+  EXPECT_FALSE(store.getBoolForKey("isMusicOn", true));
+  EXPECT_TRUE(store.getBoolForKey("isSoundOn"));
+  EXPECT_EQ(store.getStringForKey("name"), "Chef \"Pino\"\n\x01");
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(readFile(path_), earlier) << "a well store is written as before";
+  EXPECT_EQ(readFile(path_ + ".previous"), earlier) << "the generation it replaced";
+}
+
+TEST_F(UserDefaultTest, TwoWritersOfOneStoreNeverLeaveADamagedFileBehind) {
+  {
+    UserDefault& store = reopen(path_);
+    store.setIntegerForKey("LevelComplate", 1);
+  }
+  // Two player processes on the same data folder, each saving its own stream of changes; a
+  // shared temporary file would have one rename the other's half-written bytes into place.
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      alarm(20);
+      UserDefault store;
+      store.setStorePath(path_);
+      const std::string key = "writer " + std::to_string(w);
+      for (int j = 0; j < 300; ++j)
+        store.setStringForKey(key, std::string(static_cast<size_t>(j * 7), 'a' + w));
+      _exit(0);
+    }
+  }
+  int damaged = 0, reads = 0;
+  for (bool running = true; running;) {
+    running = false;
+    for (const pid_t writer : writers) running = running || waitpid(writer, nullptr, WNOHANG) == 0;
+    const std::string text = readFile(path_);
+    ++reads;
+    damaged += !readSettingsFile(text).whole();
+  }
+  EXPECT_EQ(damaged, 0) << "of " << reads << " reads while both wrote";
+  LogRecorder log;
+  reopen(path_);
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  for (const std::string& name : folder_.names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(UserDefaultTest, RefusesAPathThatNamesNoFileAndKeepsTheCurrentOne) {
