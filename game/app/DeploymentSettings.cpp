@@ -193,11 +193,12 @@ std::optional<DeploymentSettings> ParseDeploymentSettings(std::string_view text,
     const eng::BoundedRead read = sources.readFile(path);
     if (read) {
       key = std::string(trim(std::string_view(read.bytes).substr(0, read.bytes.find('\n'))));
-      keySource = path;
+      keySource = eng::excerpt(path, 160);
     } else if (read.problem != eng::BoundedRead::Problem::Missing) {
-      return fail(path + ": cannot read the AppLovin key file: " + read.why);
+      return fail(eng::excerpt(path, 160) + ": cannot read the AppLovin key file: " + read.why);
     } else if (!out.testDeployment) {
-      return fail(path + ": the AppLovin key file is missing; write the key there or give it in " +
+      return fail(eng::excerpt(path, 160) +
+                  ": the AppLovin key file is missing; write the key there or give it in " +
                   kAppLovinKeyVariable + testHint);
     }
   }

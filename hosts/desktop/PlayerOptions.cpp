@@ -39,7 +39,8 @@ const char* PlayerUsage() {
 namespace {
 
 bool parseWhole(const std::string& s, long long& out, long long min, long long max) {
-  if (s.empty()) return false;
+  // Digits only: strtoll would also take leading spaces, a sign and control bytes.
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
@@ -80,7 +81,7 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       }
       // The frame is one picture: the renderer draws nothing into a larger one.
       if (!eng::fitsImageLimits(w, h)) {
-        return fail("--screen " + v + ": the frame would take more than " +
+        return fail("--screen " + eng::excerpt(v) + ": the frame would take more than " +
                     std::to_string(eng::kMaxImageBytes >> 20) + " MiB; at most " +
                     std::to_string(eng::kMaxImageBytes / 4) + " pixels in all");
       }
