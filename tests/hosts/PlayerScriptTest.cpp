@@ -7,6 +7,7 @@
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/PlayerScript.h"
 #include "hosts/desktop/ScriptTimeline.h"
+#include "tests/support/PrintableText.h"
 
 namespace player {
 namespace {
@@ -65,9 +66,7 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
     std::string error;
     EXPECT_FALSE(ParseScript(c.text, "s.txt", &error)) << c.text;
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.text << " gave: " << error;
-    EXPECT_LT(error.size(), 120u) << error;
-    for (const char ch : error)
-      EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << int(ch) << " in: " << error;
+    EXPECT_TRUE(test::IsShortPrintableText(error, 120));
   }
 }
 
@@ -143,9 +142,7 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   for (const Bad& b : bad) {
     EXPECT_FALSE(ParsePlayerOptions(b.args, &error)) << b.args[0];
     EXPECT_EQ(error.rfind(b.expected, 0), 0u) << b.args[0] << " gave: " << error;
-    EXPECT_LT(error.size(), 200u) << error;
-    for (const char ch : error)
-      EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "byte " << int(ch) << " in: " << error;
+    EXPECT_TRUE(test::IsShortPrintableText(error, 200));
   }
 }
 

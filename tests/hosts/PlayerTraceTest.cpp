@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/JsonLines.h"
+#include "tests/support/PrintableText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -291,10 +292,7 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
     EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find(kSecretKey.substr(1, 30)), std::string::npos) << c.what << " shows the key";
-    for (const char ch : r.err) {
-      EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f))
-          << c.what << ": byte " << int(ch) << " in the error";
-    }
+    EXPECT_TRUE(test::IsShortPrintableText(r.err, 4000)) << c.what;
   }
   // Nothing ran: no settings store was written.
   EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));

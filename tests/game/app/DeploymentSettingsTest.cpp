@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/app/DeploymentSettings.h"
+#include "tests/support/PrintableText.h"
 
 namespace {
 
@@ -224,8 +225,7 @@ TEST(DeploymentSettings, ShowsOnlyAShortPrintableExcerptOfAGarbageLine) {
     FakeSources fake;
     std::string error;
     EXPECT_FALSE(parse(line, fake, &error));
-    EXPECT_LT(error.size(), 160u) << error;
-    for (const char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in: " << error;
+    EXPECT_TRUE(test::IsShortPrintableText(error, 160));
   }
 }
 
