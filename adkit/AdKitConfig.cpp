@@ -5,6 +5,16 @@
 #include <vector>
 
 namespace adkit {
+
+// Short, and anything unprintable as '?', so a stray argument cannot flood or break the line.
+std::string shownOptionText(std::string_view text) {
+  constexpr size_t kShown = 32;
+  std::string out;
+  for (const char c : text.substr(0, kShown)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  if (text.size() > kShown) out += "...";
+  return out;
+}
+
 namespace {
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -30,7 +40,7 @@ bool parseSeconds(std::string_view text, double* out, std::string* why) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
       value < 0) {
-    *why = "SECONDS must be a number >= 0, got '" + std::string(text) + "'";
+    *why = "SECONDS must be a number >= 0, got '" + shownOptionText(text) + "'";
     return false;
   }
   *out = value;
@@ -41,7 +51,7 @@ bool parseHeight(std::string_view text, int* out, std::string* why) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value <= 0 || value > 4096) {
-    *why = "HEIGHT must be a whole number of pixels from 1 to 4096, got '" + std::string(text) + "'";
+    *why = "HEIGHT must be a whole number of pixels from 1 to 4096, got '" + shownOptionText(text) + "'";
     return false;
   }
   *out = value;
@@ -173,7 +183,7 @@ bool applyAdKitOptions(std::string_view options, AdKitConfig& config, std::strin
     const std::string_view item = trim(raw);
     std::string why;
     if (!applyItem(item, result, &why)) {
-      if (error) *error = "ad option '" + std::string(item) + "': " + why;
+      if (error) *error = "ad option '" + shownOptionText(item) + "': " + why;
       return false;
     }
   }

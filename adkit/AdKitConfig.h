@@ -61,6 +61,9 @@ bool applyAdKitOption(std::string_view item, AdKitConfig& config, std::string* w
 // The same from the defaults; nullopt (with `error`) on a bad item.
 std::optional<AdKitConfig> parseAdKitConfig(std::string_view options, std::string* error);
 
+// Option text as the kit's error messages show it: at most 32 bytes, unprintable bytes as '?'.
+std::string shownOptionText(std::string_view text);
+
 // The option list that gives `config` back (for logs and traces), e.g.
 // "banner=late:3:100,interstitial=ready,rewarded=ready,reward=grant,video=ready,close=click".
 // The reward currency and amount have no option and are left out.

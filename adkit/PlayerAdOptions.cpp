@@ -52,7 +52,7 @@ bool applyPlayerAdOption(std::string_view name, std::string_view value, AdKitCon
     // One value per option: a comma would slip a second setting in under this option's name.
     if (!o.key.empty() && value.find(',') != std::string_view::npos) {
       if (error)
-        *error = std::string(name) + " '" + std::string(value) + "': takes one value, without commas";
+        *error = std::string(name) + " '" + shownOptionText(value) + "': takes one value, without commas";
       return false;
     }
     std::string why;
@@ -66,10 +66,10 @@ bool applyPlayerAdOption(std::string_view name, std::string_view value, AdKitCon
     if (applyAdKitOption(item, config, &why)) return true;
     // The banner's own list of words leaves out no-fill, which only --ads takes.
     if (o.option == "--ads" && why.rfind("expected ", 0) == 0) why = "expected " + adsWords(", ", " or ");
-    if (error) *error = std::string(name) + " '" + std::string(value) + "': " + why;
+    if (error) *error = std::string(name) + " '" + shownOptionText(value) + "': " + why;
     return false;
   }
-  if (error) *error = std::string(name) + ": not an ad option";
+  if (error) *error = shownOptionText(name) + ": not an ad option";
   return false;
 }
 

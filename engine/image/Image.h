@@ -17,6 +17,13 @@ namespace eng {
 constexpr int kMaxImageSide = 16384;
 constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 
+// Whether a picture of `width` x `height` pixels (0 allowed) is within both limits: the largest
+// texture, and so the largest frame the renderer draws into.
+constexpr bool fitsImageLimits(long long width, long long height) {
+  return width >= 0 && height >= 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 <= kMaxImageBytes;
+}
+
 struct Image {
   int width = 0;
   int height = 0;

@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/platform/BoundedRead.h"
 
 namespace eng {
 namespace {
@@ -208,21 +207,16 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::s
       return std::nullopt;
     }
   }
-  if (!isRegularFile(full)) {
-    if (error) *error = "file " + inQuotes(full) + " not found (or not a regular file)";
+  BoundedRead read = readBoundedFile(full, kMaxFileBytes);
+  if (!read) {
+    if (error) {
+      *error =
+          "file " + inQuotes(full) +
+          (read.problem == BoundedRead::Problem::Missing ? " not found" : " cannot be read: " + read.why);
+    }
     return std::nullopt;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    if (error) *error = "file " + inQuotes(full) + " cannot be opened: " + errnoText(errno);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "file " + inQuotes(full) + " cannot be read";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path, std::string* error) const {
@@ -275,6 +269,25 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const std
     ::close(dirFd);
   }
   return true;
+}
+
+bool FileUtils::makeFolders(const std::string& path, std::string* why) {
+  std::error_code ec;
+  if (fs::create_directories(fs::path(path), ec) || fs::is_directory(fs::path(path), ec)) return true;
+  // The nearest part of the path that exists tells the real trouble: a file in the way, or a
+  // folder that may not be written.
+  fs::path existing = fs::path(path);
+  std::error_code statError;
+  while (!existing.empty() && !fs::exists(fs::symlink_status(existing, statError)))
+    existing = existing.parent_path();
+  if (why) {
+    if (!existing.empty() && !fs::is_directory(existing, statError)) {
+      *why = inQuotes(existing.string()) + " is a file, not a folder";
+    } else {
+      *why = "cannot make " + inQuotes(path) + ": " + (ec ? ec.message() : std::string("unknown error"));
+    }
+  }
+  return false;
 }
 
 std::string FileUtils::writablePathFor(const std::string& name) const {

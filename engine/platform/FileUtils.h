@@ -4,6 +4,7 @@
 // its folder is refused with one error line naming it. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +16,10 @@ namespace eng {
 
 class FileUtils {
  public:
+  // Whole-file reads refuse anything larger: the largest asset is a few hundred KiB, and a
+  // picture's pixels are capped at kMaxImageBytes anyway.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
   // The process-wide instance, created on first use with the defaults (see reset()).
   static FileUtils& getInstance();
 
@@ -47,8 +52,8 @@ class FileUtils {
 
   // Whole-file reads. Absolute paths are read as given (they come from this class or from the
   // caller's own code); relative names go through fullPathForFilename. nullopt when the file is
-  // missing, refused or unreadable; with `error` the reason is returned there, else nothing is
-  // logged beyond a refusal.
+  // missing, refused, not a regular file, larger than kMaxFileBytes or unreadable; with `error`
+  // the reason is returned there, else nothing is logged beyond a refusal.
   std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& path,
                                                            std::string* error = nullptr) const;
   std::optional<std::string> getStringFromFile(const std::string& path, std::string* error = nullptr) const;
@@ -64,6 +69,10 @@ class FileUtils {
   // Absolute path of `name` inside the writable folder, or "" (one error line) when the name is
   // refused by checkRelativeName. The file need not exist.
   std::string writablePathFor(const std::string& name) const;
+
+  // Makes the folder `path` with its parents. On failure returns false with the true cause in
+  // `why`, e.g. "\"shots/a\" is a file, not a folder" or "cannot make \"/x\": Permission denied".
+  static bool makeFolders(const std::string& path, std::string* why);
 
   // Whether `name` is a plain relative name that stays inside the folder it is looked up in:
   // not empty, not absolute, no "." or ".." component, no empty component ("a//b", trailing

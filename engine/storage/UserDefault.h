@@ -1,32 +1,21 @@
 // The persistent settings store: bool, int, float and string values by key, kept in one text file
-// in the writable folder. Every write saves the whole store at once, crash-safely (temporary file
-// in the same folder, fsync, atomic rename, fsync of the folder), so a kill at any moment leaves
-// either the old or the new file, never a mix.
-// A damaged file reads as the defaults with one error line, and is moved aside as
-// "<file>.corrupt-N" (never written over or deleted). Main thread only.
-//
-// The file, one entry a line in byte order of the keys; keys and strings are quoted, with
-// \" \\ \n \r \t and \xHH for the other control bytes (UTF-8 stays as it is):
-//   settings-store 1
-//   float "AdScale" 0.9713542
-//   int "LevelComplate" 3
-//   bool "isMusicOn" true
-//   string "name" "Chef \"Pino\""
-//   end 4 1a2b3c4d
-// The end line counts the entries and carries the CRC-32 (hex) of every byte before it, so a cut
-// or altered file is caught. Floats are written in the shortest form that reads back bit for bit.
+// in the writable folder (the format: SettingsFile.h). Every write saves the whole store at once,
+// crash-safely (a temporary file of this writer's own in the same folder, fsync, atomic rename,
+// fsync of the folder), so a kill at any moment leaves either the old or the new file, never a
+// mix; the file it replaces stays beside it as "<file>.previous", the last good generation.
+// A damaged file loses only its damaged records: every record that reads on its own is kept,
+// the lost ones come back from the previous generation, one error line says so, and the damaged
+// file is moved aside as "<file>.corrupt-N" (never written over or deleted). Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
+#include "engine/storage/SettingsFile.h"
+
 namespace eng {
-
-enum class SettingType { Bool, Int, Float, String };
-
-const char* settingTypeName(SettingType type);  // "bool", "int", "float", "string"
 
 class UserDefault {
  public:
@@ -34,9 +23,13 @@ class UserDefault {
   // and the value as text ("true"/"false", decimal int, shortest round-trip float, raw string).
   using Observer = std::function<void(const std::string& key, SettingType type, const std::string& value)>;
 
-  static constexpr const char* kHeader = "settings-store 1";
+  static constexpr const char* kHeader = kSettingsFileHeader;
   // The name hosts give the store inside their writable folder.
   static constexpr const char* kFileName = "settings.txt";
+  // Beside the file: the generation it replaced.
+  static constexpr const char* kPreviousSuffix = ".previous";
+  // A store file larger than this is refused when read, and never written.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
   static UserDefault& getInstance();
   // Drops the process-wide store (its values, file path and observer); the next getInstance()
@@ -49,10 +42,12 @@ class UserDefault {
   UserDefault& operator=(const UserDefault&) = delete;
 
   // Points the store at `path` (the host passes its writable folder + a file name) and replaces
-  // the values in memory with the file's. A missing file is a fresh store. Returns false, with
-  // one error line, when the file is damaged (it is moved aside and the store starts empty) or
-  // cannot be read (the store starts empty and will not write over it). An empty path or one
-  // ending in '/' is refused with an error line and changes nothing.
+  // the values in memory with the file's. A missing file is a fresh store (its previous
+  // generation is not brought back: the user may have cleared it). Returns false, with one error
+  // line, when the file is damaged (what reads is kept and saved again at once, the file is
+  // moved aside) or cannot be read: a FIFO, a device, a folder, more than kMaxFileBytes (the
+  // store starts empty and will not write over it). An empty path or one ending in '/' is
+  // refused with an error line and changes nothing.
   // Until a path is set, values live in memory only.
   bool setStorePath(const std::string& path);
   const std::string& storePath() const { return path_; }
@@ -81,19 +76,17 @@ class UserDefault {
   Observer setObserver(Observer observer);
 
  private:
-  struct Value {
-    SettingType type = SettingType::String;
-    std::string text;  // as handed to the observer
-  };
+  using Value = StoredSetting;  // the text is as handed to the observer
 
   void set(const std::string& key, SettingType type, std::string text);
   const Value* find(const std::string& key, SettingType type) const;
-  std::string serialize() const;
   bool load();
+  bool recover(const SettingsFileRead& damaged);
+  void keepPreviousGeneration() const;
   bool writeFile(const std::string& contents, std::string& problem) const;
 
   std::string path_;
-  std::map<std::string, Value> values_;
+  StoredSettings values_;
   Observer observer_;
   bool saveFailing_ = false;  // a failed save has been logged; stay quiet until one succeeds
   bool blocked_ = false;      // the file could not be read or moved aside: never write over it

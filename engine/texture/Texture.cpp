@@ -23,8 +23,7 @@ inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
 
 Texture::Texture(int width, int height, std::string name)
     : width_(width), height_(height), name_(std::move(name)) {
-  if (width_ < 0 || height_ < 0 || width_ > kMaxImageSide || height_ > kMaxImageSide ||
-      static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 > kMaxImageBytes) {
+  if (!fitsImageLimits(width_, height_)) {
     Log::printf(LogLevel::Error, "engine",
                 "texture \"%s\": size %d x %d is negative or over the %d px / %zu MiB limit; making it empty",
                 name_.c_str(), width, height, kMaxImageSide, kMaxImageBytes >> 20);

@@ -2,8 +2,9 @@
 // activity's class path, the web pages the main screen opens, the AppLovin key and the ad unit
 // ids. They are read from deploy/deployment.ini (embedded into the library at build time); the
 // AppLovin key is a secret and never sits in that file: it comes from the environment variable
-// PASTA_APPLOVIN_KEY or from a local, uncommitted key file the ini names, else a fake
-// development key is used.
+// PASTA_APPLOVIN_KEY or from a local, uncommitted key file the ini names. Only a deployment that
+// calls itself a test deployment ("test_deployment = yes") runs without one, on a fake
+// development key; anywhere else a missing key is an error naming the file.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/BoundedRead.h"
 
 // A secret string that cannot be printed by accident: no conversion, no stream operator. Only
 // the one place that must hand it to the host calls reveal().
@@ -32,6 +35,7 @@ struct DeploymentSettings {
   std::string developerPageUrl;   // the maker's page of games
   std::string privacyPolicyUrl;
   SecretString appLovinKey;                      // always 86 characters of letters, digits, '-' and '_'
+  bool testDeployment = false;                   // "test_deployment = yes": may run on the fake key
   bool appLovinKeyIsDevelopment = false;         // the fake development key is in use
   std::map<std::string, std::string> adUnitIds;  // placement ("home", "gameover", "rewarded", "video") -> id
 
@@ -50,17 +54,22 @@ inline constexpr std::string_view kDevelopmentAppLovinKey =
 // True when `key` is exactly 86 characters of letters, digits, '-' and '_'.
 bool IsWellFormedAppLovinKey(std::string_view key);
 
+// The most a key file or a deployment file may hold.
+inline constexpr size_t kMaxKeyFileBytes = 4096;
+inline constexpr size_t kMaxDeploymentFileBytes = 64 * 1024;
+
 // Where the key may come from, replaceable in tests: an environment lookup (nullopt: unset) and a
-// file reader (nullopt: no such file).
+// file reader (at most kMaxKeyFileBytes; Problem::Missing: no such file).
 struct SecretSources {
   std::function<std::optional<std::string>(const char* name)> getenv;
-  std::function<std::optional<std::string>(const std::string& path)> readFile;
+  std::function<eng::BoundedRead(const std::string& path)> readFile;
   static SecretSources process();  // the real environment and file system
 };
 
 // Parses the text of a deployment file. `fileName` names it in errors ("deployment.ini:7: ...");
 // `baseDir` resolves a relative applovin_key_file. On a bad line, a missing or duplicated setting,
-// or a malformed key, returns nullopt with one clear message in `error` that never contains the key.
+// a missing, unreadable or malformed key, returns nullopt with one clear message in `error` that
+// never contains the key and shows at most a short, printable excerpt of a bad line.
 std::optional<DeploymentSettings> ParseDeploymentSettings(std::string_view text, const std::string& fileName,
                                                           const std::string& baseDir,
                                                           const SecretSources& sources, std::string* error);

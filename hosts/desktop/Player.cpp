@@ -12,6 +12,7 @@
 #include "bridge/HostBridge.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -120,13 +121,12 @@ class Run {
     if (!o_.start.empty() && std::find(scenes.begin(), scenes.end(), o_.start) == scenes.end()) {
       std::string names;
       for (const auto& n : scenes) names += " " + n;
-      return fail(2, "--start " + o_.start + ": no scene of that name (registered:" +
+      return fail(2, "--start " + eng::excerpt(o_.start) + ": no scene of that name (registered:" +
                          (names.empty() ? std::string(" none") : names) + ")");
     }
 
-    std::error_code ec;
-    fs::create_directories(o_.dataDir, ec);
-    if (ec) return fail(1, o_.dataDir + ": cannot make the data folder: " + ec.message());
+    if (std::string why; !eng::FileUtils::makeFolders(o_.dataDir, &why))
+      return fail(1, "the data folder " + o_.dataDir + " cannot be made: " + why);
 
     if (!o_.trace.empty()) {
       std::string error;
@@ -260,12 +260,15 @@ class Run {
   }
 
   bool screenshot(const TimedInput& e) {
-    std::error_code ec;
-    fs::create_directories(o_.screenshotDir, ec);
+    const fs::path path = fs::path(o_.screenshotDir) / e.name;
+    std::string error;
+    if (!eng::FileUtils::makeFolders(o_.screenshotDir, &error)) {
+      std::fprintf(stderr, "play: %s:%d: screenshot %s: the screenshot folder cannot be made: %s\n",
+                   o_.script.c_str(), e.line, path.c_str(), error.c_str());
+      return false;
+    }
     draw();
     std::vector<std::uint8_t> png;
-    std::string error;
-    const fs::path path = fs::path(o_.screenshotDir) / e.name;
     if (!eng::encodePng(renderer_->toImage(), png, &error) ||
         !eng::FileUtils::getInstance().writeFileAtomically(path.string(), png, &error)) {
       std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", o_.script.c_str(), e.line, path.c_str(),

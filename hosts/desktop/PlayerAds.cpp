@@ -1,8 +1,6 @@
 #include "hosts/desktop/PlayerAds.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "adkit/AdKit.h"
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/texture/Texture.h"
 
@@ -26,14 +25,12 @@ constexpr eng::Color4F kCardBand{0.25f, 0.55f, 0.95f, 1.0f};
 // naming the file: the ad is then drawn as plain shapes.
 std::shared_ptr<eng::Texture> loadArt(const std::string& name) {
   const std::string path = std::string(PLAYER_ART_DIR) + "/" + name;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
   std::string error;
-  const auto image = in ? eng::decodeImage(bytes, &error) : std::nullopt;
+  const auto bytes = eng::FileUtils::getInstance().getDataFromFile(path, &error);
+  const auto image = bytes ? eng::decodeImage(*bytes, &error) : std::nullopt;
   if (!image) {
     eng::Log::printf(eng::LogLevel::Error, "player", "test ad picture %s: %s; drawing the ad as plain shapes",
-                     path.c_str(), in ? error.c_str() : "cannot be read");
+                     path.c_str(), error.c_str());
     return nullptr;
   }
   return eng::Texture::fromImage(*image, name);

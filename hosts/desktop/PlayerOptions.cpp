@@ -7,6 +7,9 @@
 #include <string>
 
 #include "adkit/PlayerAdOptions.h"
+#include "engine/base/Excerpt.h"
+#include "engine/image/Image.h"
+#include "hosts/desktop/PlayerScript.h"
 
 #ifndef PLAYER_DEFAULT_DATA
 #define PLAYER_DEFAULT_DATA "player-data"
@@ -42,7 +45,8 @@ const char* PlayerUsage() {
 namespace {
 
 bool parseWhole(const std::string& s, long long& out, long long min, long long max) {
-  if (s.empty()) return false;
+  // Digits only: strtoll would also take leading spaces, a sign and control bytes.
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   const long long v = std::strtoll(s.c_str(), &end, 10);
@@ -75,9 +79,17 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       if (!value(v)) return fail("--screen needs WxH");
       const size_t x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 16, 16384) ||
-          !parseWhole(v.substr(x + 1), h, 16, 16384)) {
-        return fail("--screen " + v + ": expected WxH, two whole numbers of pixels from 16 to 16384");
+      if (x == std::string::npos || !parseWhole(v.substr(0, x), w, 16, eng::kMaxImageSide) ||
+          !parseWhole(v.substr(x + 1), h, 16, eng::kMaxImageSide)) {
+        return fail("--screen " + eng::excerpt(v) +
+                    ": expected WxH, two whole numbers of pixels from 16 to " +
+                    std::to_string(eng::kMaxImageSide));
+      }
+      // The frame is one picture: the renderer draws nothing into a larger one.
+      if (!eng::fitsImageLimits(w, h)) {
+        return fail("--screen " + eng::excerpt(v) + ": the frame would take more than " +
+                    std::to_string(eng::kMaxImageBytes >> 20) + " MiB; at most " +
+                    std::to_string(eng::kMaxImageBytes / 4) + " pixels in all");
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
@@ -85,15 +97,16 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       if (!value(v)) return fail("--seconds needs a number");
       char* end = nullptr;
       const double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(s) || s < 0) {
-        return fail("--seconds " + v + ": expected seconds of game time, 0 or more");
+      if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(s) || s < 0 || s > kMaxScriptSeconds) {
+        return fail("--seconds " + eng::excerpt(v) + ": expected seconds of game time, from 0 to " +
+                    std::to_string(static_cast<int>(kMaxScriptSeconds)));
       }
       o.seconds = s;
     } else if (a == "--seed") {
       if (!value(v)) return fail("--seed needs a number");
       long long s = 0;
       if (!parseWhole(v, s, 0, INT64_MAX))
-        return fail("--seed " + v + ": expected a whole number, 0 or more");
+        return fail("--seed " + eng::excerpt(v) + ": expected a whole number, 0 or more");
       o.seed = static_cast<uint64_t>(s);
     } else if (a == "--data" || a == "--start" || a == "--script" || a == "--trace" ||
                a == "--screenshot-dir" || a == "--out" || a == "--assets" || a == "--deployment") {
@@ -111,9 +124,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       if (!value(v)) return fail(a + " needs a value");
       std::string why;
       if (!adkit::applyPlayerAdOption(a, v, o.ads, &why)) return fail(why);
-      if (a == "--ad-close" || (a == "--adkit" && v.find("close=") != std::string::npos)) o.adCloseGiven = true;
+      if (a == "--ad-close" || (a == "--adkit" && v.find("close=") != std::string::npos))
+        o.adCloseGiven = true;
     } else {
-      return fail("unknown option '" + a + "'");
+      return fail("unknown option '" + eng::excerpt(a) + "'");
     }
   }
   if (o.screenshotDir.empty()) o.screenshotDir = o.dataDir + "/screenshots";

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "engine/base/Excerpt.h"
+#include "engine/platform/BoundedRead.h"
 
 namespace player {
 namespace {
@@ -38,11 +39,14 @@ bool plainFileName(const std::string& name) {
   return true;
 }
 
+std::string secondsText(double s) { return std::to_string(static_cast<long long>(s)) + " s"; }
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, const std::string& fileName,
                                                       std::string* error) {
   std::vector<ScriptCommand> out;
+  double total = 0;  // seconds of game time the script covers so far
   int lineNo = 0;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -72,6 +76,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, con
     double v[5] = {};
     if (verb == "wait") {
       if (!numbers(1, v) || v[0] < 0) return fail("expected 'wait S' with S seconds, 0 or more");
+      if (v[0] > kMaxScriptSeconds) return fail("wait S: S is at most " + secondsText(kMaxScriptSeconds));
       c.kind = ScriptCommand::Kind::Wait;
       c.seconds = v[0];
     } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
@@ -85,6 +90,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, con
     } else if (verb == "drag") {
       if (!numbers(5, v) || v[4] <= 0)
         return fail("expected 'drag X1 Y1 X2 Y2 S' with S seconds, more than 0");
+      // A drag is one move a frame, each kept until it is played.
+      if (v[4] > kMaxDragSeconds)
+        return fail("drag X1 Y1 X2 Y2 S: S is at most " + secondsText(kMaxDragSeconds));
       c.kind = ScriptCommand::Kind::Drag;
       c.x = static_cast<float>(v[0]);
       c.y = static_cast<float>(v[1]);
@@ -102,22 +110,23 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, con
       c.name = w[1];
       if (c.name.size() < 4 || c.name.substr(c.name.size() - 4) != ".png") c.name += ".png";
     } else {
-      return fail("unknown command '" + verb + "'");
+      return fail("unknown command '" + eng::excerpt(verb) + "'");
     }
+    total += c.seconds + (c.kind == ScriptCommand::Kind::Tap ? 1.0 / 60.0 : 0.0);
+    if (total > kMaxScriptSeconds)
+      return fail("the script runs past " + secondsText(kMaxScriptSeconds) + " of game time here");
     out.push_back(std::move(c));
   }
   return out;
 }
 
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error != nullptr) *error = path + ": cannot read the script";
+  const eng::BoundedRead read = eng::readBoundedFile(path, kMaxScriptBytes);
+  if (!read) {
+    if (error != nullptr) *error = path + ": cannot read the script: " + read.why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path, error);
+  return ParseScript(read.bytes, path, error);
 }
 
 }  // namespace player

@@ -4,12 +4,19 @@
 //   wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S | key back | screenshot NAME
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace player {
+
+// What a script may ask: a run of at most an hour of game time, drags of at most a minute (a
+// drag is laid out as one move a frame), and files of at most 1 MiB.
+inline constexpr double kMaxScriptSeconds = 3600;
+inline constexpr double kMaxDragSeconds = 60;
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Screenshot };
@@ -21,7 +28,8 @@ struct ScriptCommand {
   std::string name;      // screenshot: a plain file name, ".png" added when missing
 };
 
-// Parses a script. On a bad line returns nullopt with "<file>:<line>: <what is wrong>" in `error`.
+// Parses a script. On a bad line, or a line that takes the script past kMaxScriptSeconds, returns
+// nullopt with "<file>:<line>: <what is wrong>" in `error`.
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, const std::string& fileName,
                                                       std::string* error);
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string* error);

@@ -8,6 +8,7 @@
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/PlayerScript.h"
 #include "hosts/desktop/ScriptTimeline.h"
+#include "tests/support/PrintableText.h"
 
 namespace player {
 namespace {
@@ -56,11 +57,17 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
       {"screenshot a/b\n", "s.txt:1: expected 'screenshot NAME'"},
       {"\n\njump 1 2\n", "s.txt:3: unknown command 'jump'"},
       {"tap nan 3\n", "s.txt:1: expected 'tap X Y'"},
+      {"drag 0 0 100 100 1e6\n", "s.txt:1: drag X1 Y1 X2 Y2 S: S is at most 60 s"},
+      {"wait 1e300\n", "s.txt:1: wait S: S is at most 3600 s"},
+      {"wait 3000\ndrag 0 0 1 1 60\n" + std::string(10, 'x') + "\n", "s.txt:3: unknown command"},
+      {"wait 3000\nwait 599\ndrag 0 0 1 1 60\n", "s.txt:3: the script runs past 3600 s of game time"},
+      {"\x1b[2J\x07" + std::string(4000, '\xff') + "\n", "s.txt:1: unknown command '\\x1b[2J\\x07\\xff"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseScript(c.text, "s.txt", &error)) << c.text;
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.text << " gave: " << error;
+    EXPECT_TRUE(test::IsShortPrintableText(error, 120));
   }
 }
 
@@ -116,16 +123,42 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   EXPECT_TRUE(std::filesystem::path(o->dataDir).is_absolute()) << o->dataDir;
   EXPECT_EQ(o->screenshotDir, o->dataDir + "/screenshots");
 
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--screen", "1136"},
-                                                                                   {"--screen", "0x640"},
-                                                                                   {"--screen", "12x99999"},
-                                                                                   {"--seconds", "-1"},
-                                                                                   {"--seconds"},
-                                                                                   {"--seed", "x"},
-                                                                                   {"--fast"},
-                                                                                   {"--data", ""}}) {
-    EXPECT_FALSE(ParsePlayerOptions(bad, &error)) << bad[0];
+  EXPECT_TRUE(ParsePlayerOptions({"--screen", "8192x8192", "--seconds", "3600"}, &error)) << error;
+
+  struct Bad {
+    std::vector<std::string> args;
+    std::string expected;  // the start of the error
+  };
+  const Bad bad[] = {
+      {{"--screen", "1136"}, "--screen 1136: expected WxH"},
+      {{"--screen", "0x640"}, "--screen 0x640: expected WxH"},
+      {{"--screen", "12x99999"}, "--screen 12x99999: expected WxH"},
+      {{"--screen", "16385x16"},
+       "--screen 16385x16: expected WxH, two whole numbers of pixels from 16 to 16384"},
+      {{"--screen", "8193x8192"}, "--screen 8193x8192: the frame would take more than 256 MiB"},
+      {{"--seconds", "-1"}, "--seconds -1: expected seconds of game time, from 0 to 3600"},
+      {{"--seconds", "1e308"}, "--seconds 1e308: expected seconds"},
+      {{"--seconds", "3600.5"}, "--seconds 3600.5: expected seconds"},
+      {{"--seconds"}, "--seconds needs a number"},
+      {{"--seed", "x"}, "--seed x: expected a whole number"},
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"--data", ""}, "--data needs a value"},
+      {{"--\x1b[2J" + std::string(500, 'a')}, "unknown option '--\\x1b[2Jaaaa"},
+      {{"--ads", "late:\x1b[31m" + std::string(500, '9') + ":100"}, "--ads 'late:?[31m9999"},
+      {{"--adkit", "banner=\x07" + std::string(500, 'z')}, "--adkit: ad option 'banner=?zzz"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_FALSE(ParsePlayerOptions(b.args, &error)) << b.args[0];
+    EXPECT_EQ(error.rfind(b.expected, 0), 0u) << b.args[0] << " gave: " << error;
+    EXPECT_TRUE(test::IsShortPrintableText(error, 200));
   }
+}
+
+TEST(PlayerScript, TakesTheLongestWaitAndDragItAllows) {
+  std::string error;
+  auto script = ParseScript("wait 3539\ndrag 0 0 1 1 60\n", "s.txt", &error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(ScriptTimeline(*script).endFrame(), 3599u * 60u + 1u) << "the frame after the drag's up";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // trace; and the bad inputs that stop a run with exit status 2.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/JsonLines.h"
+#include "tests/support/PrintableText.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -294,6 +296,11 @@ TEST_F(PlayerRun, TheTraceExampleInThePlayerGuideIsWhatThePlayerWrites) {
 TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
   const fs::path script = dir_ / "bad.script";
   std::ofstream(script) << "wait 1\n\ntap 100\n";
+  // A release deployment: it does not call itself a test deployment, and its key file is missing.
+  std::string release = readFile(fs::path(DEPLOY_DIR) / "deployment.ini");
+  release.replace(release.find("test_deployment = yes"), 21, "test_deployment = no");
+  std::ofstream(dir_ / "release.ini") << release;
+  std::ofstream(dir_ / "garbage.ini") << "\x1b[2J\x1b]0;owned\x07" << std::string(3000, '\xfe') << " = 1\n";
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -311,6 +318,22 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
        {"--headless", "--start", "NoSuchScene"},
        {},
        "--start NoSuchScene: no scene of that name"},
+      {"a screen larger than the renderer draws",
+       {"--screen", "8193x8192"},
+       {},
+       "--screen 8193x8192: the frame would take more than 256 MiB"},
+      {"endless game time",
+       {"--seconds", "1e308"},
+       {},
+       "--seconds 1e308: expected seconds of game time, from 0"},
+      {"a release without its key file",
+       {"--headless", "--deployment", (dir_ / "release.ini").string()},
+       {},
+       (dir_ / "applovin.key").string() + ": the AppLovin key file is missing"},
+      {"a deployment of garbage",
+       {"--headless", "--deployment", (dir_ / "garbage.ini").string()},
+       {},
+       "garbage.ini:1: unknown setting '\\x1b[2J\\x1b]0;owned\\x07\\xfe"},
       {"a short AppLovin key",
        {"--headless"},
        {"PASTA_APPLOVIN_KEY=" + kSecretKey.substr(1)},
@@ -323,9 +346,33 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
     EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find(kSecretKey.substr(1, 30)), std::string::npos) << c.what << " shows the key";
+    EXPECT_TRUE(test::IsShortPrintableText(r.err, 4000)) << c.what;
   }
   // Nothing ran: no settings store was written.
   EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));
+}
+
+TEST_F(PlayerRun, AStoreThatIsAFifoIsLeftAloneAndTheGamePlaysOnTheDefaults) {
+  fs::create_directories(dir_ / "data");
+  ASSERT_EQ(mkfifo((dir_ / "data" / "UserDefault.store").c_str(), 0644), 0);
+  const RunResult r = runPlayer(dir_, {"--headless", "--seconds", "1", "--data", (dir_ / "data").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("could not be read (it is a FIFO, not a regular file)"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "data" / "UserDefault.store"));
+}
+
+TEST_F(PlayerRun, AScreenshotFolderThatCannotBeMadeIsNamedWithItsCause) {
+  std::ofstream(dir_ / "blocker") << "a file where a folder should be";
+  std::ofstream(dir_ / "shot.script") << "wait 0.1\nscreenshot first\n";
+  const RunResult r =
+      runPlayer(dir_, {"--headless", "--script", (dir_ / "shot.script").string(), "--data",
+                       (dir_ / "data").string(), "--screenshot-dir", (dir_ / "blocker" / "shots").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("shot.script:2: screenshot " + (dir_ / "blocker" / "shots" / "first.png").string() +
+                       ": the screenshot folder cannot be made: \"" + (dir_ / "blocker").string() +
+                       "\" is a file, not a folder"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

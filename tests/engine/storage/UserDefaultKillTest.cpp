@@ -103,6 +103,12 @@ Expected readBack(const std::string& path) {
   _exit(0);
 }
 
+int temporaryFiles(const ScratchFolder& folder) {
+  int n = 0;
+  for (const std::string& name : folder.names()) n += name.rfind("settings.txt.tmp-", 0) == 0;
+  return n;
+}
+
 bool readAck(int fd, uint32_t& j) {
   size_t got = 0;
   auto* bytes = reinterpret_cast<char*>(&j);
@@ -149,7 +155,7 @@ TEST(UserDefaultKill, ReadsBackEveryAcknowledgedWriteAfterASigkillAtAnyMoment) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    killedMidSave += std::filesystem::exists(path + ".tmp");
+    killedMidSave += temporaryFiles(folder) > 0;
     for (uint32_t j; readAck(fds[0], j);) {
       last = j;
       ++acks;
@@ -176,8 +182,9 @@ TEST(UserDefaultKill, ReadsBackEveryAcknowledgedWriteAfterASigkillAtAnyMoment) {
     next = last + 1;
   }
   UserDefault::resetInstance();
+  // The killed writers' temporary files are swept away when the store is read again.
   for (const std::string& name : folder.names()) {
-    EXPECT_TRUE(name == "settings.txt" || name == "settings.txt.tmp") << "unexpected file " << name;
+    EXPECT_TRUE(name == "settings.txt" || name == "settings.txt.previous") << "unexpected file " << name;
   }
   RecordProperty("rounds", rounds);
   RecordProperty("killedBetweenSaveAndReport", lostTail);

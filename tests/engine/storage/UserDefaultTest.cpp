@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -95,7 +98,8 @@ TEST_F(UserDefaultTest, ReadsBackEveryTypeAfterARestart) {
   EXPECT_FALSE(store.getBoolForKey("isSoundOn", true));
   EXPECT_TRUE(std::isnan(store.getFloatForKey("not a number")));
   EXPECT_TRUE(log.lines().empty()) << log.all();
-  EXPECT_EQ(folder_.names(), std::vector<std::string>{"settings.txt"}) << "no temporary file is left behind";
+  EXPECT_EQ(folder_.names(), (std::vector<std::string>{"settings.txt", "settings.txt.previous"}))
+      << "no temporary file is left behind";
 }
 
 TEST_F(UserDefaultTest, ReadsAbsentKeysAsTheirDefaults) {
@@ -139,43 +143,56 @@ TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault
   EXPECT_EQ(reopen(path_).getStringForKey("LevelComplate"), "two");
 }
 
+// The store was written LevelComplate 3, isMusicOn true, then LevelComplate 4, so its previous
+// generation holds 3 and true. What each damage leaves readable is kept, the rest comes back from
+// that generation; where the damage hides inside a record that still reads, the older values win.
 struct Damage {
   const char* name;
   std::string (*apply)(const std::string& good);
   const char* reason;  // part of the error line
+  int32_t level;       // LevelComplate read back
+  bool music;          // isMusicOn read back
 };
 
 const Damage kDamages[] = {
-    {"cut in half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "cut short"},
+    {"cut in half", [](const std::string& good) { return good.substr(0, good.size() / 2); }, "cut short", 3,
+     true},
     {"last newline lost", [](const std::string& good) { return good.substr(0, good.size() - 1); },
-     "cut short"},
+     "cut short", 4, true},
+    {"a record's value unreadable",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[bad.find("true") + 1] = 'x';
+       return bad;
+     },
+     "checksum does not match", 4, true},
     {"a value byte changed",
      [](const std::string& good) {
        std::string bad = good;
-       bad[bad.find(" 3\n") + 1] = '8';
+       bad[bad.find(" 4\n") + 1] = '8';
        return bad;
      },
-     "checksum does not match"},
+     "checksum does not match", 3, true},
     {"a line removed",
      [](const std::string& good) {
        std::string bad = good;
        const size_t start = bad.find("bool");
        return bad.erase(start, bad.find('\n', start) + 1 - start);
      },
-     "checksum does not match"},
-    {"empty", [](const std::string&) { return std::string(); }, "empty"},
+     "checksum does not match", 3, true},
+    {"empty", [](const std::string&) { return std::string(); }, "empty", 3, true},
     {"not a settings file", [](const std::string&) { return std::string("<?xml version=\"1.0\"?>\n"); },
-     "first line is not \"settings-store 1\""},
+     "first line is not \"settings-store 1\"", 3, true},
     {"a newer format", [](const std::string&) { return std::string("settings-store 2\nend 0 00000000\n"); },
-     "format version 2"},
+     "format version 2", 3, true},
     {"garbage after the end line", [](const std::string& good) { return good + "int \"x\" 1\n"; },
-     "does not finish with its end line"},
+     "does not finish with its end line", 4, true},
     {"a malformed end line",
      [](const std::string& good) { return good.substr(0, good.rfind("end ")) + "end three\n"; },
-     "end line is malformed"},
+     "end line is malformed", 4, true},
 };
 
-TEST_F(UserDefaultTest, ReadsADamagedFileAsTheDefaultsAndKeepsItAside) {
+TEST_F(UserDefaultTest, KeepsWhatADamagedFileStillHoldsTakesTheRestFromTheGenerationBeforeAndKeepsItAside) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
     std::filesystem::remove_all(folder_.path());
@@ -184,14 +201,17 @@ TEST_F(UserDefaultTest, ReadsADamagedFileAsTheDefaultsAndKeepsItAside) {
       UserDefault& store = reopen(path_);
       store.setIntegerForKey("LevelComplate", 3);
       store.setBoolForKey("isMusicOn", true);
+      store.setIntegerForKey("LevelComplate", 4);
     }
     const std::string bad = damage.apply(readFile(path_));
     writeFile(path_, bad);
 
     LogRecorder log;
     UserDefault& store = reopen(path_);
-    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 0);
-    EXPECT_FALSE(store.getBoolForKey("isMusicOn"));
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), damage.level);
+    EXPECT_EQ(store.getBoolForKey("isMusicOn"), damage.music);
+    EXPECT_EQ(readSettingsFile(readFile(path_)).values["LevelComplate"].text, std::to_string(damage.level))
+        << "what was kept is saved at once";
     ASSERT_EQ(log.lines().size(), 1u) << log.all();
     const std::string& line = log.lines()[0];
     EXPECT_NE(line.find("\"" + path_ + "\""), std::string::npos) << "the line names the file: " << line;
@@ -244,14 +264,100 @@ TEST_F(UserDefaultTest, KeepsEveryValueInMemoryWhileTheFolderCannotBeWritten) {
 }
 
 TEST_F(UserDefaultTest, LeavesAFileItCannotReadAlone) {
-  std::filesystem::create_directory(path_);  // a folder where the file should be
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "it is a folder"},
+      {"a FIFO, which would block a plain read",
+       [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a FIFO"},
+      {"a file over the limit",
+       [](const std::string& path) {
+         writeFile(path, "settings-store 1\n");
+         std::filesystem::resize_file(path, UserDefault::kMaxFileBytes + 1);
+       },
+       "it is larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path_);
+    c.make(path_);
+    const auto type = std::filesystem::status(path_).type();
+    LogRecorder log;
+    UserDefault& store = reopen(path_);
+    store.setIntegerForKey("LevelComplate", 2);
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("could not be read (" + std::string(c.why)), std::string::npos)
+        << log.all();
+    EXPECT_EQ(std::filesystem::status(path_).type(), type) << "left as it is";
+  }
+}
+
+TEST_F(UserDefaultTest, ReadsAndWritesTheFileFormatOfEarlierBuildsByteForByte) {
+  // Written by the build before records were checked one by one and generations kept.
+  const std::string earlier =
+      "settings-store 1\n"
+      "float \"AdScale\" 0.9713542\n"
+      "int \"LevelComplate\" 3\n"
+      "bool \"isGameLaunchFirstTime\" true\n"
+      "bool \"isMusicOn\" false\n"
+      "bool \"isSoundOn\" true\n"
+      "string \"name\" \"Chef \\\"Pino\\\"\\n\\x01\"\n"
+      "end 6 2f40ee9e\n";
+  writeFile(path_, earlier);
   LogRecorder log;
   UserDefault& store = reopen(path_);
-  store.setIntegerForKey("LevelComplate", 2);
-  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 2);
-  ASSERT_EQ(log.lines().size(), 1u) << log.all();
-  EXPECT_NE(log.lines()[0].find("could not be read"), std::string::npos) << log.all();
-  EXPECT_TRUE(std::filesystem::is_directory(path_));
+  EXPECT_EQ(store.getFloatForKey("AdScale"), 0.9713542f);
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 3);
+  EXPECT_TRUE(store.getBoolForKey("isGameLaunchFirstTime"));
+  EXPECT_FALSE(store.getBoolForKey("isMusicOn", true));
+  EXPECT_TRUE(store.getBoolForKey("isSoundOn"));
+  EXPECT_EQ(store.getStringForKey("name"), "Chef \"Pino\"\n\x01");
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(readFile(path_), earlier) << "a well store is written as before";
+  EXPECT_EQ(readFile(path_ + ".previous"), earlier) << "the generation it replaced";
+}
+
+TEST_F(UserDefaultTest, TwoWritersOfOneStoreNeverLeaveADamagedFileBehind) {
+  {
+    UserDefault& store = reopen(path_);
+    store.setIntegerForKey("LevelComplate", 1);
+  }
+  // Two player processes on the same data folder, each saving its own stream of changes; a
+  // shared temporary file would have one rename the other's half-written bytes into place.
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      alarm(20);
+      UserDefault store;
+      store.setStorePath(path_);
+      const std::string key = "writer " + std::to_string(w);
+      for (int j = 0; j < 300; ++j)
+        store.setStringForKey(key, std::string(static_cast<size_t>(j * 7), 'a' + w));
+      _exit(0);
+    }
+  }
+  int damaged = 0, reads = 0;
+  for (bool running = true; running;) {
+    running = false;
+    for (const pid_t writer : writers) running = running || waitpid(writer, nullptr, WNOHANG) == 0;
+    const std::string text = readFile(path_);
+    ++reads;
+    damaged += !readSettingsFile(text).whole();
+  }
+  EXPECT_EQ(damaged, 0) << "of " << reads << " reads while both wrote";
+  LogRecorder log;
+  reopen(path_);
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+  for (const std::string& name : folder_.names()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(UserDefaultTest, RefusesAPathThatNamesNoFileAndKeepsTheCurrentOne) {

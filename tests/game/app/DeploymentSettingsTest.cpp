@@ -1,11 +1,13 @@
 // Reading the deployment settings: the committed file, bad lines, and where the AppLovin key
-// comes from (it is never in the file, and never in an error message).
+// comes from (it is never in the file, and never in an error message; only a test deployment
+// runs without one).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "game/app/DeploymentSettings.h"
+#include "tests/support/PrintableText.h"
 
 namespace {
 
@@ -24,9 +26,13 @@ const char* kGoodFile =
     "ad_unit.rewarded = unit-rewarded\n"
     "ad_unit.video = video\n";
 
+// What the committed development deployment says of itself.
+const std::string kTestFile = std::string(kGoodFile) + "test_deployment = yes\n";
+
 struct FakeSources {
   std::map<std::string, std::string> env;
   std::map<std::string, std::string> files;
+  std::map<std::string, eng::BoundedRead> unreadable;
 
   SecretSources sources() const {
     SecretSources s;
@@ -35,10 +41,16 @@ struct FakeSources {
       if (it == env.end()) return std::nullopt;
       return it->second;
     };
-    s.readFile = [this](const std::string& path) -> std::optional<std::string> {
+    s.readFile = [this](const std::string& path) {
+      eng::BoundedRead read;
+      if (auto bad = unreadable.find(path); bad != unreadable.end()) return bad->second;
       auto it = files.find(path);
-      if (it == files.end()) return std::nullopt;
-      return it->second;
+      if (it == files.end()) {
+        read.problem = eng::BoundedRead::Problem::Missing;
+      } else {
+        read.bytes = it->second;
+      }
+      return read;
     };
     return s;
   }
@@ -55,6 +67,7 @@ TEST(DeploymentSettings, TheCommittedFileReadsWithTheDevelopmentKey) {
   auto settings = LoadDeploymentSettings(std::string(DEPLOY_DIR) + "/deployment.ini", none.sources(), &error);
   ASSERT_TRUE(settings) << error;
   EXPECT_FALSE(settings->hostActivityClass.empty());
+  EXPECT_TRUE(settings->testDeployment);
   EXPECT_TRUE(settings->appLovinKeyIsDevelopment);
   EXPECT_EQ(settings->appLovinKey.reveal(), kDevelopmentAppLovinKey);
   for (const char* placement : {"home", "gameover", "rewarded", "video"}) {
@@ -70,7 +83,7 @@ TEST(DeploymentSettings, TheDevelopmentKeyIsWellFormed) {
 TEST(DeploymentSettings, ReadsEverySetting) {
   FakeSources fake;
   std::string error;
-  auto s = parse(kGoodFile, fake, &error);
+  auto s = parse(kTestFile, fake, &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->hostActivityClass, "com/example/game/AppActivity");
   EXPECT_EQ(s->storePageUrl, "https://store.example/game");
@@ -149,6 +162,70 @@ TEST(DeploymentSettings, NamesTheFileAndLineOfABadLine) {
     EXPECT_FALSE(parse(c.text, fake, &error)) << c.what;
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.what << ": got \"" << error << "\"";
     EXPECT_EQ(error.find(kRealLookingKey), std::string::npos) << c.what;
+  }
+}
+
+TEST(DeploymentSettings, RunsWithoutAKeyOnlyAsATestDeployment) {
+  eng::BoundedRead device;
+  device.problem = eng::BoundedRead::Problem::NotRegular;
+  device.why = "it is a character device, not a regular file";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool keyFileIsADevice;
+    std::string expectedError;  // empty: reads, on the development key
+  };
+  const std::string noKeyFileLine = "applovin_key_file = local.key\n";
+  std::string withoutKeyFile = kGoodFile;
+  withoutKeyFile.erase(withoutKeyFile.find(noKeyFileLine), noKeyFileLine.size());
+  const Case cases[] = {
+      {"a release without its key file", kGoodFile, false,
+       "/deploy/local.key: the AppLovin key file is missing; write the key there or give it in "
+       "PASTA_APPLOVIN_KEY (a test deployment"},
+      {"a release that names no key file", withoutKeyFile, false, "deployment.ini: no AppLovin key"},
+      {"a release that says so", std::string(kGoodFile) + "test_deployment = no\n", false,
+       "/deploy/local.key: the AppLovin key file is missing"},
+      {"a test deployment without its key file", kTestFile, false, ""},
+      {"a test deployment that names no key file", withoutKeyFile + "test_deployment = yes\n", false, ""},
+      {"a key file that is a device", kTestFile, true,
+       "/deploy/local.key: cannot read the AppLovin key file: it is a character device"},
+      {"a bad test_deployment", std::string(kGoodFile) + "test_deployment = maybe\n", false,
+       "deployment.ini:12: test_deployment must be yes or no"},
+  };
+  for (const Case& c : cases) {
+    FakeSources fake;
+    if (c.keyFileIsADevice) fake.unreadable["/deploy/local.key"] = device;
+    std::string error;
+    auto settings = parse(c.text, fake, &error);
+    if (c.expectedError.empty()) {
+      ASSERT_TRUE(settings) << c.what << ": " << error;
+      EXPECT_TRUE(settings->appLovinKeyIsDevelopment) << c.what;
+      EXPECT_EQ(settings->appLovinKey.reveal(), kDevelopmentAppLovinKey) << c.what;
+    } else {
+      EXPECT_FALSE(settings) << c.what;
+      EXPECT_EQ(error.rfind(c.expectedError, 0), 0u) << c.what << ": got \"" << error << "\"";
+    }
+  }
+}
+
+TEST(DeploymentSettings, RefusesAKeyFileThatNeverEndsWithoutReadingIt) {
+  SecretSources sources = SecretSources::process();
+  sources.getenv = [](const char*) { return std::optional<std::string>(); };
+  std::string text = kTestFile;
+  text.replace(text.find("local.key"), 9, "/dev/zero");
+  std::string error;
+  EXPECT_FALSE(ParseDeploymentSettings(text, "deployment.ini", "/deploy", sources, &error));
+  EXPECT_EQ(error,
+            "/dev/zero: cannot read the AppLovin key file: it is a character device, not a regular file");
+}
+
+TEST(DeploymentSettings, ShowsOnlyAShortPrintableExcerptOfAGarbageLine) {
+  const std::string garbage = "\x1b[2J\x07" + std::string(5000, '\xff') + "\x01 = \x02\x03\n";
+  for (const std::string& line : {garbage, "ad_unit." + garbage, kGoodFile + std::string("\x1b[31m = 1\n")}) {
+    FakeSources fake;
+    std::string error;
+    EXPECT_FALSE(parse(line, fake, &error));
+    EXPECT_TRUE(test::IsShortPrintableText(error, 160));
   }
 }
 

@@ -1,0 +1,29 @@
+// Whole-file reads that cannot hang or run away: only regular files are read (a FIFO, a device
+// or a folder is refused before a byte is read), and never more than the caller's limit. Every
+// reader of outside files goes through here: assets, the settings store, scripts, deployments.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace eng {
+
+struct BoundedRead {
+  enum class Problem {
+    None,
+    Missing,     // no such file
+    NotRegular,  // a FIFO, a device, a socket or a folder
+    TooLarge,    // larger than the limit
+    Unreadable,  // anything else the system refused (permissions, I/O errors)
+  };
+  std::string bytes;  // the whole file when problem is None
+  Problem problem = Problem::None;
+  std::string why;  // one short clause without the path: "it is a FIFO, not a regular file"
+
+  explicit operator bool() const { return problem == Problem::None; }
+};
+
+// Reads all of `path`, at most `maxBytes` bytes of it.
+BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes);
+
+}  // namespace eng
