@@ -56,12 +56,18 @@ std::vector<AutoTouch> Autoplay::tick(const eng::Node* scene, const std::string&
     memory_ = SceneMemory{.since = now};
     watch_ = Watch{};
     steps_.clear();
+    hintsHeld_ = false;
     stepUntil_ = 0.0;
     quietUntil_ = 0.0;
     lastFollowed_ = now;
   }
   const Screen screen = ReadScreen(scene);
   watch(screen, now);
+  // A scene that outlasts any station by far goes nowhere, however much is being followed.
+  if (now - memory_.since >= kLongestScene) {
+    emitStuck(screen);
+    return {};
+  }
 
   if (!steps_.empty()) {
     if (auto touch = nextTouch(screen, now)) return {*touch};
@@ -70,12 +76,12 @@ std::vector<AutoTouch> Autoplay::tick(const eng::Node* scene, const std::string&
   if (now < quietUntil_) return {};
 
   std::optional<Action> action = policy(screen, now, true);
-  if (!action) action = followHint(screen, now);
+  if (!action && !hintsHeld_) action = followHint(screen, now);
   if (!action) action = policy(screen, now, false);
   if (action) {
-    // Near enough counts as the same place: a tapping hand's two pictures differ a little.
-    const std::string key = action->what + " " + action->why + " " + std::to_string(std::lround(action->at.x / 24)) +
-                            " " + std::to_string(std::lround(action->at.y / 24));
+    // The same kind of gesture on a screen that has not changed since the last one: the game did
+    // not answer it.
+    const std::string key = action->what + "\n" + screen.signature();
     sameActionCount_ = key == lastAction_ ? sameActionCount_ + 1 : 1;
     lastAction_ = key;
     if (sameActionCount_ <= kSameActionLimit) {
@@ -85,9 +91,7 @@ std::vector<AutoTouch> Autoplay::tick(const eng::Node* scene, const std::string&
       return {};
     }
   }
-  // A scene that outlasts any station by far goes nowhere, however much is being followed.
-  const bool goesNowhere = now - memory_.since >= kLongestScene;
-  if (state_ == State::Playing && (now - lastFollowed_ >= settings_.stuckSeconds || goesNowhere)) emitStuck(screen);
+  if (state_ == State::Playing && now - lastFollowed_ >= settings_.stuckSeconds) emitStuck(screen);
   return {};
 }
 
@@ -99,11 +103,14 @@ void Autoplay::watch(const Screen& screen, double now) {
   if (hand == nullptr) {
     w.handShown = false;
     w.path.clear();
+    w.tips.clear();
     w.cycle.clear();
+    w.tipCycle.clear();
   } else if (!w.handShown) {
     // The hand shows where the hint starts.
     w.handShown = true;
     w.path = {hand->at};
+    w.tips = {Fingertip(*hand->sprite)};
     w.fromStart = true;
   } else {
     const float step = Distance(hand->at, w.path.back());
@@ -112,11 +119,16 @@ void Autoplay::watch(const Screen& screen, double now) {
     const bool jumped = w.path.size() >= 3 && step > 15.0f && step > 4.0f * typical;
     if (jumped) {
       // It jumped back to the start: the pass it made is the drag it shows.
-      if (w.fromStart) w.cycle = w.path;
+      if (w.fromStart) {
+        w.cycle = w.path;
+        w.tipCycle = w.tips;
+      }
       w.path = {hand->at};
+      w.tips = {Fingertip(*hand->sprite)};
       w.fromStart = true;
     } else if (step > 0.01f || w.path.size() == 1) {
       w.path.push_back(hand->at);
+      w.tips.push_back(Fingertip(*hand->sprite));
     }
   }
 
@@ -165,10 +177,16 @@ std::optional<Autoplay::Action> Autoplay::followHint(const Screen& screen, doubl
     return Tap(at, tries % 2 == 0 ? "the tapping hand's fingertip" : "the tapping hand", false);
   }
   if (scene_.starts_with("View_") && !watch_.cycle.empty()) {
-    std::vector<eng::Vec2> path = std::move(watch_.cycle);
-    watch_.cycle.clear();
+    // The finger's path first; when the same hint comes round again, the hand's own.
+    Watch& w = watch_;
+    w.dragTries = Distance(w.cycle.front(), w.lastDragFrom) < 24.0f ? w.dragTries + 1 : 0;
+    w.lastDragFrom = w.cycle.front();
+    const bool byTip = w.dragTries % 2 == 0 && w.tipCycle.size() == w.cycle.size();
+    std::vector<eng::Vec2> path = byTip ? std::move(w.tipCycle) : std::move(w.cycle);
+    w.cycle.clear();
+    w.tipCycle.clear();
     emitHint("drag", path.front(), screen, &path.back());
-    return Drag(path, "the moving hand's path", false);
+    return Drag(path, byTip ? "the moving hand's fingertip" : "the moving hand's path", false);
   }
   // On the front screens everything bounces; only a station's pulse is a hint.
   if (!scene_.starts_with("View_")) return std::nullopt;
@@ -238,15 +256,16 @@ void Autoplay::emitHint(const char* kind, eng::Vec2 at, const Screen& screen, co
 void Autoplay::emitStuck(const Screen& screen) {
   state_ = State::Stuck;
   // What a child would have seen: the hands, anything pulsing or turning, and the rest by name.
-  std::vector<Json> hints, moving;
+  std::vector<Json> hints, moving, shown;
   for (const ShownSprite& s : screen.sprites) {
+    shown.push_back(Json::list({Json::str(s.picture), point(s.at)}));
     if (IsHintHand(s.picture)) hints.push_back(Json::str(s.picture));
     if (std::fabs(s.rotation) > 0.01f || !watch_.turns[s.sprite].empty()) moving.push_back(Json::str(s.picture));
   }
   std::vector<Field> fields{{"scene", Json::str(scene_)},
                             {"hints", Json::list(hints)},
                             {"moving", Json::list(moving)},
-                            {"sprites", Json::integer(static_cast<long long>(screen.sprites.size()))}};
+                            {"shown", Json::list(shown)}};
   const std::string shot = screenshot_ ? screenshot_("stuck-" + scene_) : std::string();
   if (!shot.empty()) fields.push_back({"screenshot", Json::str(shot)});
   emit_("stuck", fields);

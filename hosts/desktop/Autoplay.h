@@ -88,8 +88,12 @@ class Autoplay {
  private:
   struct Watch {
     std::vector<eng::Vec2> path;  // the drag hand's positions since its last jump back
+    std::vector<eng::Vec2> tips;  // and where its finger pointed meanwhile
     bool fromStart = false;       // the path began where the hint starts
     std::vector<eng::Vec2> cycle;  // the last full pass of the hand: the drag to do
+    std::vector<eng::Vec2> tipCycle;
+    eng::Vec2 lastDragFrom;  // where the last drag began, and how often from there
+    int dragTries = 0;
     bool handShown = false;
     double tapHandSince = -1.0;
     int tapTries = 0;
@@ -111,7 +115,7 @@ class Autoplay {
   // The policies (AutoplayPolicies.cpp), by scene.
   std::optional<Action> frontScreens(const Screen& screen, double now);
   std::optional<Action> levelSelect(const Screen& screen, double now);
-  std::optional<Action> stationGuess(const Screen& screen, double now);
+  std::optional<Action> stationGuess(const Screen& screen, bool beforeHints);
   std::optional<Action> drinkStation(const Screen& screen, double now);
   std::optional<Action> eatingStation(const Screen& screen, double now, bool beforeHints);
 
@@ -125,6 +129,7 @@ class Autoplay {
   SceneMemory memory_;
   Watch watch_;
   std::deque<Step> steps_;
+  bool hintsHeld_ = false;   // a policy has the scene to itself for now (the photo's buttons bounce)
   double stepUntil_ = 0.0;   // a Wait step ends then
   double quietUntil_ = 0.0;  // after a gesture, the game gets a moment to answer
   double lastFollowed_ = 0.0;

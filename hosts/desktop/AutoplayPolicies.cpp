@@ -52,9 +52,8 @@ std::optional<Autoplay::Action> Autoplay::policy(const Screen& screen, double no
   if (scene_ == "MainScreen" || scene_ == "LevelScreen") return beforeHints ? frontScreens(screen, now) : std::nullopt;
   if (scene_ == "View_7") return eatingStation(screen, now, beforeHints);
   if (scene_ == "View_6" && !beforeHints) return drinkStation(screen, now);
-  if (scene_ == "View_4" || scene_ == "View_2_1") {
-    if (beforeHints || scene_ == "View_2_1") return stationGuess(screen, now);
-  }
+  if (scene_ == "View_4" && beforeHints) return stationGuess(screen, true);
+  if (scene_ == "View_2_1") return stationGuess(screen, beforeHints);
   return std::nullopt;
 }
 
@@ -96,7 +95,7 @@ std::optional<Autoplay::Action> Autoplay::levelSelect(const Screen& screen, doub
 
 // --- Stations without a hint for the step ------------------------------------------------------------
 
-std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, double /*now*/) {
+std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, bool beforeHints) {
   if (scene_ == "View_4") {
     // The knife's hint shows only where to take it; the cut itself follows the arrow that comes
     // up: the knife's tip through the arrow's boxes, one after another.
@@ -106,6 +105,7 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, dou
     const eng::Vec2 from = watch_.cycle.front();
     emitHint("drag", from, screen, &watch_.cycle.back());
     watch_.cycle.clear();
+    watch_.tipCycle.clear();
     Action cut{.what = "cut", .guessed = true, .why = "the knife along the cut arrow's boxes", .at = from};
     cut.steps.push_back({.touch = {AutoTouch::Kind::Down, from}});
     auto frames = std::make_shared<int>(0);
@@ -132,12 +132,20 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, dou
     cut.steps.push_back(LiftFinger(finger));
     return cut;
   }
-  // View_2_1: after a stamp the cutter waits with no hint; picked up, it shows the outlines
-  // still to stamp, and the first of them is where it goes.
-  if (!watch_.cycle.empty() || watch_.handShown || watch_.tapHandSince >= 0.0) return std::nullopt;
+  // View_2_1: the cutter's hint points along the sheet, past the places to stamp; picked up, the
+  // cutter shows the outlines still to stamp, and the first of them is where it goes. After a
+  // stamp it waits with no hint at all.
+  if (watch_.tapHandSince >= 0.0) return std::nullopt;
   const ShownSprite* cutter = nullptr;
   for (const ShownSprite* s : screen.findAll("View_2_ShapeSlace_")) cutter = OnScreen(screen, *s) ? s : cutter;
-  if (cutter == nullptr || screen.findAll("View_2_SliceFlorShape_").empty()) return std::nullopt;
+  if (cutter == nullptr || !beforeHints) return std::nullopt;
+  if (!watch_.cycle.empty()) {
+    emitHint("drag", watch_.cycle.front(), screen, &watch_.cycle.back());
+    watch_.cycle.clear();
+    watch_.tipCycle.clear();
+  } else if (watch_.handShown) {
+    return std::nullopt;  // the hand is on its way: read it first
+  }
   const eng::Vec2 from = cutter->at;
   Action stamp{.what = "drag", .guessed = true, .why = "the cutter onto the next outline", .at = from};
   stamp.steps.push_back({.touch = {AutoTouch::Kind::Down, from}});
@@ -160,6 +168,8 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, dou
 
 std::optional<Autoplay::Action> Autoplay::drinkStation(const Screen& screen, double now) {
   if (now - memory_.since < 2.5) return std::nullopt;  // the panels slide down and the lists settle
+  // Each pick flies its picture onto the tray first.
+  if (now - memory_.counts["at"] / 10.0 < 1.3) return std::nullopt;
   int& stage = memory_.counts["stage"];
   // Odd dishes get a juice, even ones an ice cream; the choices move along with the dish.
   const int dish = dishesDone_ + 1;
@@ -199,7 +209,7 @@ std::optional<Autoplay::Action> Autoplay::drinkStation(const Screen& screen, dou
   }
   if (target == nullptr) return std::nullopt;
   ++stage;
-  quietUntil_ = now + 1.0;
+  memory_.counts["at"] = static_cast<int>(now * 10.0);
   return Tap(Centre(target->box), "the drink: " + what, true);
 }
 
@@ -216,6 +226,8 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
   };
   const bool waited = now - memory_.counts["at"] / 10.0 >= 1.0;
   const int dish = dishesDone_ + 1;
+  // From the first bite to the closed photo the buttons bounce as they are pressed: no hints.
+  hintsHeld_ = stage >= 3 && stage <= 10;
   switch (stage) {
     case 0: {  // a dish design and a spoon design from the lists
       for (const ShownSprite* s : screen.findAll("View_7_popup_Dish_")) {
@@ -270,7 +282,9 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
       return close;
     }
     default:
-      if (dishesDone_ >= settings_.dishes && now - memory_.counts["at"] / 10.0 >= 1.0) {
+      if (dishesDone_ >= settings_.dishes) {
+        hintsHeld_ = true;
+        if (now - memory_.counts["at"] / 10.0 < 1.0) return std::nullopt;
         state_ = State::Done;
         emit_("bot", {{"scene", Json::str(scene_)}, {"action", Json::str("done")},
                       {"dishes", Json::integer(dishesDone_)}, {"guessed", Json::boolean(false)}});

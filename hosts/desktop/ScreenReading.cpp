@@ -48,7 +48,7 @@ struct Walk {
     if (box.isEmpty() || !box.intersectsRect(clip)) return;
     const eng::AffineTransform world = node.getNodeToWorldTransform();
     screen.sprites.push_back({sprite, sprite->getTextureName(), WorldPosition(node), box,
-                              std::hypot(world.a, world.b), node.getRotation(), order});
+                              std::hypot(world.a, world.b), node.getRotation(), order, opacity});
   }
 };
 
@@ -111,6 +111,16 @@ std::vector<const ShownSprite*> Screen::findAll(std::string_view prefix) const {
   std::vector<const ShownSprite*> out;
   for (const ShownSprite& s : sprites) {
     if (s.picture.starts_with(prefix)) out.push_back(&s);
+  }
+  return out;
+}
+
+std::string Screen::signature() const {
+  std::string out;
+  for (const ShownSprite& s : sprites) {
+    if (IsHintHand(s.picture)) continue;
+    out += s.picture + "@" + std::to_string(std::lround(s.at.x / 8)) + "," + std::to_string(std::lround(s.at.y / 8)) +
+           "," + std::to_string(std::lround(s.opacity * 16)) + ";";
   }
   return out;
 }

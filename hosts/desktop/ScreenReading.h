@@ -24,6 +24,7 @@ struct ShownSprite {
   float scale = 0.0f;   // its x scale as the world sees it
   float rotation = 0.0f;
   int order = 0;  // drawing order: a higher one is drawn over a lower one
+  float opacity = 1.0f;
 };
 
 struct Screen {
@@ -34,6 +35,9 @@ struct Screen {
   const ShownSprite* find(std::string_view picture) const;
   // Every sprite whose picture starts with `prefix`.
   std::vector<const ShownSprite*> findAll(std::string_view prefix) const;
+  // What the screen shows, the hands and every turn and pulse aside: the same text for two
+  // screens a child would call the same.
+  std::string signature() const;
   // The top-most sprite under `at` that is not one of the hint hands; nullptr when none.
   const ShownSprite* under(eng::Vec2 at) const;
 };
