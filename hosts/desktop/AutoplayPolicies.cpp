@@ -44,7 +44,9 @@ Autoplay::Step LiftFinger(std::shared_ptr<eng::Vec2> finger) {
           }};
 }
 
-bool OnScreen(const Screen& screen, const ShownSprite& s) { return screen.visible.containsPoint(Centre(s.box)); }
+bool OnScreen(const Screen& screen, const ShownSprite& s) {
+  return screen.visible.containsPoint(Centre(s.box)) && s.middleShows();
+}
 
 }  // namespace
 
@@ -176,8 +178,11 @@ std::optional<Autoplay::Action> Autoplay::drinkStation(const Screen& screen, dou
   const bool iceCream = dish % 2 == 0;
   const auto pick = [&](const std::string& prefix, int k) -> const ShownSprite* {
     std::vector<const ShownSprite*> items;
+    // Only items the list shows whole: one at its window's edge may be outside what it listens to.
     for (const ShownSprite* s : screen.findAll(prefix)) {
-      if (OnScreen(screen, *s) && PictureNumber(s->picture) > 0) items.push_back(s);
+      const eng::Rect& c = s->clip;
+      const bool whole = s->box.minX() >= c.minX() && s->box.maxX() <= c.maxX();
+      if (OnScreen(screen, *s) && whole && PictureNumber(s->picture) > 0) items.push_back(s);
     }
     if (items.empty()) return nullptr;
     for (const ShownSprite* s : items) {

@@ -48,7 +48,7 @@ struct Walk {
     if (box.isEmpty() || !box.intersectsRect(clip)) return;
     const eng::AffineTransform world = node.getNodeToWorldTransform();
     screen.sprites.push_back({sprite, sprite->getTextureName(), WorldPosition(node), box,
-                              std::hypot(world.a, world.b), node.getRotation(), order, opacity});
+                              std::hypot(world.a, world.b), node.getRotation(), order, opacity, clip});
   }
 };
 
@@ -113,6 +113,10 @@ std::vector<const ShownSprite*> Screen::findAll(std::string_view prefix) const {
     if (s.picture.starts_with(prefix)) out.push_back(&s);
   }
   return out;
+}
+
+bool ShownSprite::middleShows() const {
+  return clip.containsPoint({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
 }
 
 std::string Screen::signature() const {

@@ -25,6 +25,10 @@ struct ShownSprite {
   float rotation = 0.0f;
   int order = 0;  // drawing order: a higher one is drawn over a lower one
   float opacity = 1.0f;
+  eng::Rect clip;  // the part of the world it can be seen in: the screen, or a list's window
+
+  // Whether its middle can be seen, so that a touch there reaches it.
+  bool middleShows() const;
 };
 
 struct Screen {
