@@ -8,7 +8,9 @@ namespace {
 
 float Distance(eng::Vec2 a, eng::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-eng::Vec2 Centre(const eng::Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+eng::Vec2 Centre(const eng::Rect& r) {
+  return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
 
 // A gesture the game has answered the same way this often is not worth another try.
 constexpr int kSameActionLimit = 8;
@@ -22,7 +24,10 @@ constexpr double kLongestScene = 240.0;
 }  // namespace
 
 Autoplay::Autoplay(Settings settings, Emit emit, Screenshot screenshot, ToScreen toScreen)
-    : settings_(settings), emit_(std::move(emit)), screenshot_(std::move(screenshot)), toScreen_(std::move(toScreen)) {}
+    : settings_(settings),
+      emit_(std::move(emit)),
+      screenshot_(std::move(screenshot)),
+      toScreen_(std::move(toScreen)) {}
 
 Autoplay::Action Autoplay::Tap(eng::Vec2 at, std::string why, bool guessed) {
   Action a{.what = "tap", .guessed = guessed, .why = std::move(why), .at = at};
@@ -31,7 +36,11 @@ Autoplay::Action Autoplay::Tap(eng::Vec2 at, std::string why, bool guessed) {
 }
 
 Autoplay::Action Autoplay::Drag(const std::vector<eng::Vec2>& path, std::string why, bool guessed) {
-  Action a{.what = "drag", .guessed = guessed, .why = std::move(why), .at = path.front(), .to = path.back(),
+  Action a{.what = "drag",
+           .guessed = guessed,
+           .why = std::move(why),
+           .at = path.front(),
+           .to = path.back(),
            .hasTo = true};
   a.steps.push_back({.touch = {AutoTouch::Kind::Down, path.front()}});
   for (size_t i = 1; i < path.size(); ++i) a.steps.push_back({.touch = {AutoTouch::Kind::Move, path[i]}});
@@ -115,7 +124,8 @@ void Autoplay::watch(const Screen& screen, double now) {
   } else {
     const float step = Distance(hand->at, w.path.back());
     float typical = 0.0f;
-    for (size_t i = 1; i < w.path.size(); ++i) typical = std::max(typical, Distance(w.path[i], w.path[i - 1]));
+    for (size_t i = 1; i < w.path.size(); ++i)
+      typical = std::max(typical, Distance(w.path[i], w.path[i - 1]));
     const bool jumped = w.path.size() >= 3 && step > 15.0f && step > 4.0f * typical;
     if (jumped) {
       // It jumped back to the start: the pass it made is the drag it shows.
@@ -207,9 +217,8 @@ std::optional<Autoplay::Action> Autoplay::followHint(const Screen& screen, doubl
 // --- Doing it ---------------------------------------------------------------------------------------
 
 void Autoplay::start(Action action, double /*now*/) {
-  std::vector<Field> fields{{"scene", Json::str(scene_)},
-                            {"action", Json::str(action.what)},
-                            {"at", point(action.at)}};
+  std::vector<Field> fields{
+      {"scene", Json::str(scene_)}, {"action", Json::str(action.what)}, {"at", point(action.at)}};
   if (action.hasTo) fields.push_back({"to", point(action.to)});
   fields.push_back({"guessed", Json::boolean(action.guessed)});
   fields.push_back({"why", Json::str(action.why)});
@@ -260,7 +269,8 @@ void Autoplay::emitStuck(const Screen& screen) {
   for (const ShownSprite& s : screen.sprites) {
     shown.push_back(Json::list({Json::str(s.picture), point(s.at)}));
     if (IsHintHand(s.picture)) hints.push_back(Json::str(s.picture));
-    if (std::fabs(s.rotation) > 0.01f || !watch_.turns[s.sprite].empty()) moving.push_back(Json::str(s.picture));
+    if (std::fabs(s.rotation) > 0.01f || !watch_.turns[s.sprite].empty())
+      moving.push_back(Json::str(s.picture));
   }
   std::vector<Field> fields{{"scene", Json::str(scene_)},
                             {"hints", Json::list(hints)},

@@ -87,9 +87,9 @@ class Autoplay {
 
  private:
   struct Watch {
-    std::vector<eng::Vec2> path;  // the drag hand's positions since its last jump back
-    std::vector<eng::Vec2> tips;  // and where its finger pointed meanwhile
-    bool fromStart = false;       // the path began where the hint starts
+    std::vector<eng::Vec2> path;   // the drag hand's positions since its last jump back
+    std::vector<eng::Vec2> tips;   // and where its finger pointed meanwhile
+    bool fromStart = false;        // the path began where the hint starts
     std::vector<eng::Vec2> cycle;  // the last full pass of the hand: the drag to do
     std::vector<eng::Vec2> tipCycle;
     eng::Vec2 lastDragFrom;  // where the last drag began, and how often from there

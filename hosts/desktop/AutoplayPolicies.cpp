@@ -13,7 +13,9 @@
 namespace player {
 namespace {
 
-eng::Vec2 Centre(const eng::Rect& r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
+eng::Vec2 Centre(const eng::Rect& r) {
+  return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
 
 // The number at the end of a numbered picture ("Level_Pasta_3.png" is 3); 0 when there is none.
 int PictureNumber(const std::string& picture) {
@@ -51,7 +53,8 @@ bool OnScreen(const Screen& screen, const ShownSprite& s) {
 }  // namespace
 
 std::optional<Autoplay::Action> Autoplay::policy(const Screen& screen, double now, bool beforeHints) {
-  if (scene_ == "MainScreen" || scene_ == "LevelScreen") return beforeHints ? frontScreens(screen, now) : std::nullopt;
+  if (scene_ == "MainScreen" || scene_ == "LevelScreen")
+    return beforeHints ? frontScreens(screen, now) : std::nullopt;
   if (scene_ == "View_7") return eatingStation(screen, now, beforeHints);
   if (scene_ == "View_6" && !beforeHints) return drinkStation(screen, now);
   if (scene_ == "View_4" && beforeHints) return stationGuess(screen, true);
@@ -87,7 +90,8 @@ std::optional<Autoplay::Action> Autoplay::levelSelect(const Screen& screen, doub
     if (dish == wanted && s->picture.find("Lock") == std::string::npos) open = s;
   }
   memory_.counts["tapAt"] = static_cast<int>(now * 10.0);
-  if (open != nullptr) return Tap(Centre(open->box), "the level select: dish " + std::to_string(wanted), false);
+  if (open != nullptr)
+    return Tap(Centre(open->box), "the level select: dish " + std::to_string(wanted), false);
   if (lowest == 99) return std::nullopt;
   if (lowest == wanted) return std::nullopt;  // in view but locked: nothing a child can do here
   const ShownSprite* arrow = screen.find(lowest < wanted ? "NextBtn.png" : "PrvBtn.png");
@@ -112,25 +116,26 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
     cut.steps.push_back({.touch = {AutoTouch::Kind::Down, from}});
     auto frames = std::make_shared<int>(0);
     auto finger = std::make_shared<eng::Vec2>(from);
-    cut.steps.push_back({.kind = Step::Kind::Steer, .steer = [frames, finger](const Screen& s, AutoTouch& out) {
-                           const ShownSprite* arrow = s.find("View_4_Errow.png");
-                           const ShownSprite* knifeNow = s.find("knife.png");
-                           if (arrow == nullptr || knifeNow == nullptr || ++*frames > 60 * 90) return false;
-                           const auto tips = ChildrenShowing(*knifeNow->sprite, "View_4_Errow_box.png");
-                           eng::Vec2 target = *finger;
-                           for (const eng::Sprite* box : ChildrenShowing(*arrow->sprite, "View_4_Errow_box.png")) {
-                             if (box->isVisible() || tips.empty()) continue;
-                             const eng::Vec2 tip = WorldPosition(*tips.front());
-                             target = WorldPosition(*box) - (tip - knifeNow->at);
-                             break;
-                           }
-                           // The finger slides there, as a hand would, rather than jumping.
-                           const eng::Vec2 d = target - *finger;
-                           const float len = std::hypot(d.x, d.y);
-                           *finger = len <= 12.0f ? target : *finger + d * (12.0f / len);
-                           out = {AutoTouch::Kind::Move, *finger};
-                           return true;
-                         }});
+    cut.steps.push_back(
+        {.kind = Step::Kind::Steer, .steer = [frames, finger](const Screen& s, AutoTouch& out) {
+           const ShownSprite* arrow = s.find("View_4_Errow.png");
+           const ShownSprite* knifeNow = s.find("knife.png");
+           if (arrow == nullptr || knifeNow == nullptr || ++*frames > 60 * 90) return false;
+           const auto tips = ChildrenShowing(*knifeNow->sprite, "View_4_Errow_box.png");
+           eng::Vec2 target = *finger;
+           for (const eng::Sprite* box : ChildrenShowing(*arrow->sprite, "View_4_Errow_box.png")) {
+             if (box->isVisible() || tips.empty()) continue;
+             const eng::Vec2 tip = WorldPosition(*tips.front());
+             target = WorldPosition(*box) - (tip - knifeNow->at);
+             break;
+           }
+           // The finger slides there, as a hand would, rather than jumping.
+           const eng::Vec2 d = target - *finger;
+           const float len = std::hypot(d.x, d.y);
+           *finger = len <= 12.0f ? target : *finger + d * (12.0f / len);
+           out = {AutoTouch::Kind::Move, *finger};
+           return true;
+         }});
     cut.steps.push_back(LiftFinger(finger));
     return cut;
   }
@@ -139,7 +144,8 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
   // stamp it waits with no hint at all.
   if (watch_.tapHandSince >= 0.0) return std::nullopt;
   const ShownSprite* cutter = nullptr;
-  for (const ShownSprite* s : screen.findAll("View_2_ShapeSlace_")) cutter = OnScreen(screen, *s) ? s : cutter;
+  for (const ShownSprite* s : screen.findAll("View_2_ShapeSlace_"))
+    cutter = OnScreen(screen, *s) ? s : cutter;
   if (cutter == nullptr || !beforeHints) return std::nullopt;
   if (!watch_.cycle.empty()) {
     emitHint("drag", watch_.cycle.front(), screen, &watch_.cycle.back());
@@ -153,15 +159,16 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
   stamp.steps.push_back({.touch = {AutoTouch::Kind::Down, from}});
   auto finger = std::make_shared<eng::Vec2>(from);
   auto frames = std::make_shared<int>(0);
-  stamp.steps.push_back({.kind = Step::Kind::Steer, .steer = [finger, frames](const Screen& s, AutoTouch& out) {
-                           const auto outlines = s.findAll("View_2_ShapeUseSlace_");
-                           if (outlines.empty() || ++*frames > 60 * 5) return false;
-                           const eng::Vec2 d = outlines.front()->at - *finger;
-                           const float len = std::hypot(d.x, d.y);
-                           *finger = len <= 15.0f ? outlines.front()->at : *finger + d * (15.0f / len);
-                           out = {AutoTouch::Kind::Move, *finger};
-                           return true;
-                         }});
+  stamp.steps.push_back(
+      {.kind = Step::Kind::Steer, .steer = [finger, frames](const Screen& s, AutoTouch& out) {
+         const auto outlines = s.findAll("View_2_ShapeUseSlace_");
+         if (outlines.empty() || ++*frames > 60 * 5) return false;
+         const eng::Vec2 d = outlines.front()->at - *finger;
+         const float len = std::hypot(d.x, d.y);
+         *finger = len <= 15.0f ? outlines.front()->at : *finger + d * (15.0f / len);
+         out = {AutoTouch::Kind::Move, *finger};
+         return true;
+       }});
   stamp.steps.push_back(LiftFinger(finger));
   return stamp;
 }
@@ -236,7 +243,8 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
   switch (stage) {
     case 0: {  // a dish design and a spoon design from the lists
       for (const ShownSprite* s : screen.findAll("View_7_popup_Dish_")) {
-        if (OnScreen(screen, *s) && PictureNumber(s->picture) == (dish % 3) + 1) return tapOn(s, "a dish design");
+        if (OnScreen(screen, *s) && PictureNumber(s->picture) == (dish % 3) + 1)
+          return tapOn(s, "a dish design");
       }
       ++stage;
       return std::nullopt;
@@ -244,18 +252,22 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
     case 1: {
       if (!waited) return std::nullopt;
       for (const ShownSprite* s : screen.findAll("View_7_popup_Spoon_")) {
-        if (OnScreen(screen, *s) && PictureNumber(s->picture) == (dish % 3) + 1) return tapOn(s, "a spoon design");
+        if (OnScreen(screen, *s) && PictureNumber(s->picture) == (dish % 3) + 1)
+          return tapOn(s, "a spoon design");
       }
       ++stage;
       return std::nullopt;
     }
     case 2:  // the next button pulses: the hints take it from here up to the first bite
       if (watch_.tapHandSince >= 0.0) memory_.counts["tapHandSeen"] = 1;
-      if (beforeHints || watch_.tapHandSince >= 0.0 || memory_.counts["tapHandSeen"] == 0) return std::nullopt;
+      if (beforeHints || watch_.tapHandSince >= 0.0 || memory_.counts["tapHandSeen"] == 0)
+        return std::nullopt;
       ++stage;
       memory_.counts["at"] = static_cast<int>(now * 10.0);
       return std::nullopt;
-    case 3: case 4: case 5: {  // bites, each after the chew of the one before
+    case 3:
+    case 4:
+    case 5: {  // bites, each after the chew of the one before
       if (beforeHints || !waited) return std::nullopt;
       const ShownSprite* food = nullptr;
       for (const ShownSprite* s : screen.findAll("View_7_Use_Dish_")) food = s;
@@ -268,7 +280,8 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
       if (const ShownSprite* glass = screen.find("PopupGlassBack.png")) {
         return Hold(Centre(glass->box), 2.5, "a drink from the glass", true);
       }
-      for (const ShownSprite* s : screen.findAll("PopupCupIceCream_")) return Tap(Centre(s->box), "a bite of the ice cream", true);
+      for (const ShownSprite* s : screen.findAll("PopupCupIceCream_"))
+        return Tap(Centre(s->box), "a bite of the ice cream", true);
       return std::nullopt;
     }
     case 7:
@@ -291,8 +304,10 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
         hintsHeld_ = true;
         if (now - memory_.counts["at"] / 10.0 < 1.0) return std::nullopt;
         state_ = State::Done;
-        emit_("bot", {{"scene", Json::str(scene_)}, {"action", Json::str("done")},
-                      {"dishes", Json::integer(dishesDone_)}, {"guessed", Json::boolean(false)}});
+        emit_("bot", {{"scene", Json::str(scene_)},
+                      {"action", Json::str("done")},
+                      {"dishes", Json::integer(dishesDone_)},
+                      {"guessed", Json::boolean(false)}});
       }
       return std::nullopt;  // the home button pulses in time: the hints take it home
   }

@@ -85,7 +85,8 @@ eng::Vec2 Fingertip(const eng::Sprite& hand) {
     if (count == 0) continue;
     // Pixel rows run down from the top; node space runs up. A couple of rows in, the tip is solid.
     const eng::Size size = hand.getContentSize();
-    const float px = (static_cast<float>(sum) / static_cast<float>(count) + 0.5f) * size.width / static_cast<float>(w);
+    const float px =
+        (static_cast<float>(sum) / static_cast<float>(count) + 0.5f) * size.width / static_cast<float>(w);
     const float py = size.height - (static_cast<float>(y) + 4.0f) * size.height / static_cast<float>(h);
     return hand.convertToWorldSpace({px, py});
   }
@@ -123,8 +124,8 @@ std::string Screen::signature() const {
   std::string out;
   for (const ShownSprite& s : sprites) {
     if (IsHintHand(s.picture)) continue;
-    out += s.picture + "@" + std::to_string(std::lround(s.at.x / 8)) + "," + std::to_string(std::lround(s.at.y / 8)) +
-           "," + std::to_string(std::lround(s.opacity * 16)) + ";";
+    out += s.picture + "@" + std::to_string(std::lround(s.at.x / 8)) + "," +
+           std::to_string(std::lround(s.at.y / 8)) + "," + std::to_string(std::lround(s.opacity * 16)) + ";";
   }
   return out;
 }
@@ -132,7 +133,8 @@ std::string Screen::signature() const {
 const ShownSprite* Screen::under(eng::Vec2 at) const {
   const ShownSprite* top = nullptr;
   for (const ShownSprite& s : sprites) {
-    if (!IsHintHand(s.picture) && s.box.containsPoint(at) && (top == nullptr || s.order > top->order)) top = &s;
+    if (!IsHintHand(s.picture) && s.box.containsPoint(at) && (top == nullptr || s.order > top->order))
+      top = &s;
   }
   return top;
 }
