@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace player {
 namespace {
@@ -18,6 +19,8 @@ constexpr int kSameActionLimit = 8;
 constexpr double kQuietSeconds = 0.35;
 // The tapping hand shows 0.5 s after its call and the station listens 0.7 s after it.
 constexpr double kTapHandSettles = 0.4;
+// Game time a scene takes to come in: its entry guard, panels sliding down, lists scrolling back.
+constexpr double kSceneSettles = 2.5;
 // Game time in one scene after which following its hints has plainly led nowhere.
 constexpr double kLongestScene = 240.0;
 
@@ -72,6 +75,13 @@ std::vector<AutoTouch> Autoplay::tick(const eng::Node* scene, const std::string&
   }
   const Screen screen = ReadScreen(scene);
   watch(screen, now);
+  // A picture of every scene once it has come in, for whoever wants to look at the run.
+  if (!memory_.shot && now - memory_.since >= kSceneSettles && screenshot_) {
+    memory_.shot = true;
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d-", ++scenesShot_);
+    screenshot_(name + scene_);
+  }
   // A scene that outlasts any station by far goes nowhere, however much is being followed.
   if (now - memory_.since >= kLongestScene) {
     emitStuck(screen);

@@ -41,7 +41,8 @@ class Autoplay {
   };
   enum class State { Playing, Done, Stuck };
   using Emit = std::function<void(std::string_view ev, const std::vector<Field>& fields)>;
-  // Writes a screenshot named `name`; returns the path written, or "" when there is none.
+  // Writes a screenshot named `name`; returns the path written, or "" when there is none. Given
+  // one, the autoplay also pictures every scene once it has come in ("001-SplashScreen", ...).
   using Screenshot = std::function<std::string(const std::string& name)>;
   // World point to screen pixels, for the trace ("where on screen").
   using ToScreen = std::function<eng::Vec2(eng::Vec2)>;
@@ -81,7 +82,7 @@ class Autoplay {
   // State the policies keep across frames of one scene; cleared when the scene changes.
   struct SceneMemory {
     double since = 0.0;  // game time the scene came up
-    int done = 0;        // policy steps taken in this scene
+    bool shot = false;   // its screenshot is written
     std::map<std::string, int> counts = {};
   };
 
@@ -136,6 +137,7 @@ class Autoplay {
   std::string lastAction_;
   int sameActionCount_ = 0;
   int dishesDone_ = 0;
+  int scenesShot_ = 0;
   bool sawShare_ = false;
 };
 

@@ -79,12 +79,12 @@ class AutoplayOnScreen : public WholeGame, public testing::WithParamInterface<Ph
 TEST_P(AutoplayOnScreen, PlaysAllSixDishesFromAFirstLaunchToTheSixthPhoto) {
   const fs::path trace = dir_ / "trace.jsonl";
   ASSERT_EQ(test::RunProgram(PLAYER_EXECUTABLE,
-                             {"--headless", "--autoplay", "--screen", GetParam().screen, "--seed", "1", "--data",
-                              (dir_ / "data").string(), "--screenshot-dir", (dir_ / "shots").string(), "--trace",
-                              trace.string()},
+                             {"--headless", "--autoplay", "--screen", GetParam().screen, "--seed", "1",
+                              "--data", (dir_ / "data").string(), "--trace", trace.string()},
                              dir_),
             0)
-      << "see " << dir_ / "stderr.txt" << " and the stuck event in " << trace;
+      << "see " << dir_ / "stderr.txt"
+      << " and the stuck event in " << trace;
   const auto events = tracetest::ReadTrace(trace);
 
   int saved = 0, shared = 0;
@@ -104,13 +104,13 @@ TEST_P(AutoplayOnScreen, PlaysAllSixDishesFromAFirstLaunchToTheSixthPhoto) {
   EXPECT_FALSE(EventsOf(events, "hint").empty()) << "it played by the hints";
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, AutoplayOnScreen,
-                         testing::Values(Phone{"SmallFourByThree", "1024x768"}, Phone{"LargeFourByThree", "2048x1536"},
-                                         Phone{"SmallFiveByThree", "800x480"}, Phone{"SixteenByNine", "1136x640"},
-                                         Phone{"LargeSixteenByNine", "1920x1080"},
-                                         Phone{"LongPhone", "2340x1080"}, Phone{"TwentyOneByNine", "2560x1080"},
-                                         Phone{"LargeLongPhone", "3200x1440"}),
-                         [](const testing::TestParamInfo<Phone>& phone) { return std::string(phone.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Phones, AutoplayOnScreen,
+    testing::Values(Phone{"SmallFourByThree", "1024x768"}, Phone{"LargeFourByThree", "2048x1536"},
+                    Phone{"SmallFiveByThree", "800x480"}, Phone{"SixteenByNine", "1136x640"},
+                    Phone{"LargeSixteenByNine", "1920x1080"}, Phone{"LongPhone", "2340x1080"},
+                    Phone{"TwentyOneByNine", "2560x1080"}, Phone{"LargeLongPhone", "3200x1440"}),
+    [](const testing::TestParamInfo<Phone>& phone) { return std::string(phone.param.name); });
 
 #endif
 
