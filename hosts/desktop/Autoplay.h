@@ -81,9 +81,11 @@ class Autoplay {
 
   // State the policies keep across frames of one scene; cleared when the scene changes.
   struct SceneMemory {
-    double since = 0.0;  // game time the scene came up
-    bool shot = false;   // its screenshot is written
-    std::map<std::string, int> counts = {};
+    double since = 0.0;    // game time the scene came up
+    bool shot = false;     // its screenshot is written
+    int stage = 0;         // how far a policy has gone
+    double lastAt = -1e9;  // when the policy last acted
+    bool tapHandSeen = false;
   };
 
  private:

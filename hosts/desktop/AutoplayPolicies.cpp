@@ -70,16 +70,14 @@ std::optional<Autoplay::Action> Autoplay::frontScreens(const Screen& screen, dou
   if (scene_ == "LevelScreen") return levelSelect(screen, now);
   const ShownSprite* play = screen.find("MainScreenPlayBtn.png");
   if (play == nullptr || !OnScreen(screen, *play)) return std::nullopt;
-  int& taps = memory_.counts["play"];
-  if (taps > 0 && now - memory_.counts["playAt"] / 10.0 < 2.0) return std::nullopt;
-  ++taps;
-  memory_.counts["playAt"] = static_cast<int>(now * 10.0);
+  if (now - memory_.lastAt < 2.0) return std::nullopt;
+  memory_.lastAt = now;
   return Tap(Centre(play->box), "the main screen: play", false);
 }
 
 std::optional<Autoplay::Action> Autoplay::levelSelect(const Screen& screen, double now) {
   // The strip slides for 0.8 s after an arrow and ignores touches for 0.9 s.
-  if (now - memory_.counts["tapAt"] / 10.0 < 1.5) return std::nullopt;
+  if (now - memory_.lastAt < 1.5) return std::nullopt;
   const int wanted = dishesDone_ % 6 + 1;
   int lowest = 99;
   const ShownSprite* open = nullptr;
@@ -89,7 +87,7 @@ std::optional<Autoplay::Action> Autoplay::levelSelect(const Screen& screen, doub
     lowest = std::min(lowest, dish);
     if (dish == wanted && s->picture.find("Lock") == std::string::npos) open = s;
   }
-  memory_.counts["tapAt"] = static_cast<int>(now * 10.0);
+  memory_.lastAt = now;
   if (open != nullptr)
     return Tap(Centre(open->box), "the level select: dish " + std::to_string(wanted), false);
   if (lowest == 99) return std::nullopt;
@@ -178,8 +176,8 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
 std::optional<Autoplay::Action> Autoplay::drinkStation(const Screen& screen, double now) {
   if (now - memory_.since < 2.5) return std::nullopt;  // the panels slide down and the lists settle
   // Each pick flies its picture onto the tray first.
-  if (now - memory_.counts["at"] / 10.0 < 1.3) return std::nullopt;
-  int& stage = memory_.counts["stage"];
+  if (now - memory_.lastAt < 1.3) return std::nullopt;
+  int& stage = memory_.stage;
   // Odd dishes get a juice, even ones an ice cream; the choices move along with the dish.
   const int dish = dishesDone_ + 1;
   const bool iceCream = dish % 2 == 0;
@@ -221,22 +219,22 @@ std::optional<Autoplay::Action> Autoplay::drinkStation(const Screen& screen, dou
   }
   if (target == nullptr) return std::nullopt;
   ++stage;
-  memory_.counts["at"] = static_cast<int>(now * 10.0);
+  memory_.lastAt = now;
   return Tap(Centre(target->box), "the drink: " + what, true);
 }
 
 // --- The eating station: set the table, eat, drink, take the photo, save and share it ---------------
 
 std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, double now, bool beforeHints) {
-  int& stage = memory_.counts["stage"];
+  int& stage = memory_.stage;
   if (now - memory_.since < 4.0) return std::nullopt;  // the lists come in and slide back
   const auto tapOn = [&](const ShownSprite* s, const std::string& why) -> std::optional<Action> {
     if (s == nullptr || !OnScreen(screen, *s)) return std::nullopt;
     ++stage;
-    memory_.counts["at"] = static_cast<int>(now * 10.0);
+    memory_.lastAt = now;
     return Tap(Centre(s->box), why, true);
   };
-  const bool waited = now - memory_.counts["at"] / 10.0 >= 1.0;
+  const bool waited = now - memory_.lastAt >= 1.0;
   const int dish = dishesDone_ + 1;
   // From the first bite to the closed photo the buttons bounce as they are pressed: no hints.
   hintsHeld_ = stage >= 3 && stage <= 10;
@@ -259,11 +257,10 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
       return std::nullopt;
     }
     case 2:  // the next button pulses: the hints take it from here up to the first bite
-      if (watch_.tapHandSince >= 0.0) memory_.counts["tapHandSeen"] = 1;
-      if (beforeHints || watch_.tapHandSince >= 0.0 || memory_.counts["tapHandSeen"] == 0)
-        return std::nullopt;
+      if (watch_.tapHandSince >= 0.0) memory_.tapHandSeen = true;
+      if (beforeHints || watch_.tapHandSince >= 0.0 || !memory_.tapHandSeen) return std::nullopt;
       ++stage;
-      memory_.counts["at"] = static_cast<int>(now * 10.0);
+      memory_.lastAt = now;
       return std::nullopt;
     case 3:
     case 4:
@@ -276,7 +273,7 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
     case 6: {  // a drink: hold the glass, or a bite of the ice cream
       if (beforeHints || !waited) return std::nullopt;
       ++stage;
-      memory_.counts["at"] = static_cast<int>(now * 10.0);
+      memory_.lastAt = now;
       if (const ShownSprite* glass = screen.find("PopupGlassBack.png")) {
         return Hold(Centre(glass->box), 2.5, "a drink from the glass", true);
       }
@@ -288,7 +285,7 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
       if (beforeHints || !waited) return std::nullopt;
       return tapOn(screen.find("CameraBtn.png"), "the camera");
     case 8:
-      if (now - memory_.counts["at"] / 10.0 < 2.5) return std::nullopt;
+      if (now - memory_.lastAt < 2.5) return std::nullopt;
       return tapOn(screen.find("SaveBtn.png"), "save the photo");
     case 9:
       if (!waited) return std::nullopt;
@@ -302,7 +299,7 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
     default:
       if (dishesDone_ >= settings_.dishes) {
         hintsHeld_ = true;
-        if (now - memory_.counts["at"] / 10.0 < 1.0) return std::nullopt;
+        if (now - memory_.lastAt < 1.0) return std::nullopt;
         state_ = State::Done;
         emit_("bot", {{"scene", Json::str(scene_)},
                       {"action", Json::str("done")},
