@@ -25,14 +25,23 @@ int PictureNumber(const std::string& picture) {
   return std::atoi(picture.substr(bar + 1, dot - bar - 1).c_str());
 }
 
-// A hidden child of `node` with that picture: the knife's tip, the arrow's checkpoints.
-std::vector<const eng::Sprite*> ChildrenShowing(const eng::Node& node, const std::string& picture) {
+// The children of `node` with that picture, shown or hidden: the knife's tip, the arrow's boxes.
+std::vector<const eng::Sprite*> ChildrenWithPicture(const eng::Node& node, const std::string& picture) {
   std::vector<const eng::Sprite*> out;
   for (const auto& child : node.getChildren()) {
     const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
     if (sprite != nullptr && sprite->getTextureName() == picture) out.push_back(sprite);
   }
   return out;
+}
+
+// The finger slides a step towards `target`, as a hand would, rather than jumping there.
+AutoTouch SlideFinger(eng::Vec2& finger, eng::Vec2 target) {
+  constexpr float kStep = 12.0f;
+  const eng::Vec2 d = target - finger;
+  const float len = std::hypot(d.x, d.y);
+  finger = len <= kStep ? target : finger + d * (kStep / len);
+  return {AutoTouch::Kind::Move, finger};
 }
 
 // The finger comes up where the steering left it.
@@ -119,19 +128,15 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
            const ShownSprite* arrow = s.find("View_4_Errow.png");
            const ShownSprite* knifeNow = s.find("knife.png");
            if (arrow == nullptr || knifeNow == nullptr || ++*frames > 60 * 90) return false;
-           const auto tips = ChildrenShowing(*knifeNow->sprite, "View_4_Errow_box.png");
+           const auto tips = ChildrenWithPicture(*knifeNow->sprite, "View_4_Errow_box.png");
            eng::Vec2 target = *finger;
-           for (const eng::Sprite* box : ChildrenShowing(*arrow->sprite, "View_4_Errow_box.png")) {
+           for (const eng::Sprite* box : ChildrenWithPicture(*arrow->sprite, "View_4_Errow_box.png")) {
              if (box->isVisible() || tips.empty()) continue;
              const eng::Vec2 tip = WorldPosition(*tips.front());
              target = WorldPosition(*box) - (tip - knifeNow->at);
              break;
            }
-           // The finger slides there, as a hand would, rather than jumping.
-           const eng::Vec2 d = target - *finger;
-           const float len = std::hypot(d.x, d.y);
-           *finger = len <= 12.0f ? target : *finger + d * (12.0f / len);
-           out = {AutoTouch::Kind::Move, *finger};
+           out = SlideFinger(*finger, target);
            return true;
          }});
     cut.steps.push_back(LiftFinger(finger));
@@ -161,10 +166,7 @@ std::optional<Autoplay::Action> Autoplay::stationGuess(const Screen& screen, boo
       {.kind = Step::Kind::Steer, .steer = [finger, frames](const Screen& s, AutoTouch& out) {
          const auto outlines = s.findAll("View_2_ShapeUseSlace_");
          if (outlines.empty() || ++*frames > 60 * 5) return false;
-         const eng::Vec2 d = outlines.front()->at - *finger;
-         const float len = std::hypot(d.x, d.y);
-         *finger = len <= 15.0f ? outlines.front()->at : *finger + d * (15.0f / len);
-         out = {AutoTouch::Kind::Move, *finger};
+         out = SlideFinger(*finger, outlines.front()->at);
          return true;
        }});
   stamp.steps.push_back(LiftFinger(finger));
