@@ -272,16 +272,13 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
       for (const ShownSprite* s : screen.findAll("View_7_Use_Dish_")) food = s;
       return tapOn(food, "a bite of the dish");
     }
-    case 6: {  // a drink: hold the glass, or a bite of the ice cream
+    case 6: {  // a drink from the glass; an ice cream is part of the food, bitten with it
       if (beforeHints || !waited) return std::nullopt;
       ++stage;
       memory_.lastAt = now;
-      if (const ShownSprite* glass = screen.find("PopupGlassBack.png")) {
-        return Hold(Centre(glass->box), 2.5, "a drink from the glass", true);
-      }
-      for (const ShownSprite* s : screen.findAll("PopupCupIceCream_"))
-        return Tap(Centre(s->box), "a bite of the ice cream", true);
-      return std::nullopt;
+      const ShownSprite* glass = screen.find("PopupGlassBack.png");
+      if (glass == nullptr) return std::nullopt;
+      return Hold(Centre(glass->box), 2.5, "a drink from the glass", true);
     }
     case 7:
       if (beforeHints || !waited) return std::nullopt;
