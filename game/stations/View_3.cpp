@@ -104,18 +104,19 @@ void View_3::BuildContent() {
 }
 
 // One row a step, in the order touches test them. Drag hints end over the pan; the knobs have no
-// item in the table (TouchDown presses them) but keep their tap-hint positions here.
+// item in the table (TouchDown presses them) but keep their tap-hint positions here, placed as the
+// knobs are, so that on a long screen the hand still stands on its knob.
 void View_3::BuildSteps() {
   std::vector<StationStep> rows = {
       // clang-format off
       // step     item         shadow        pick-up    drag-hint start    pour position      tap-hint position
       {kWater,    jug_,        jugShadow_,   kTapSound, plain(813, 196),   lowered(656, 525), plain(663, 497)},
-      {kStoveOn,  nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         halfRaised(633, 220)},
+      {kStoveOn,  nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         button(633, 220)},
       {kPlate,    plate_,      nullptr,      kTapSound, plain(198, 153),   lowered(662, 521), kOffStage},
       {kSpoon,    spoon_,      spoonShadow_, kTapSound, plain(1038, 202),  lowered(582, 485), kOffStage},
       {kOil,      oilBottle_,  oilShadow_,   kTapSound, plain(205, 269),   lowered(625, 562), plain(632, 511)},
       {kSalt,     saltBottle_, saltShadow_,  nullptr,   plain(311, 260),   lowered(600, 530), kOffStage},
-      {kStoveOff, nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         halfRaised(672, 218)},
+      {kStoveOff, nullptr,     nullptr,      nullptr,   kOffStage,         kOffStage,         button(672, 218)},
       // clang-format on
   };
   // Four rows share step 7, one a packet; the finger carries the opened packet, not the box's.

@@ -28,6 +28,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneRegistry.h"
+#include "hosts/desktop/Autoplay.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerAds.h"
@@ -155,6 +156,9 @@ class Run {
                               {"type", Json::str(eng::settingTypeName(type))},
                               {"value", Json::str(value)}});
     });
+    // An autoplay run of its own folder starts as a first launch: only the store the player wrote
+    // there goes.
+    if (o_.autoplay && !o_.dataGiven) fs::remove(files.getWritablePath() + "/" + kStoreFile, ec);
     store.setStorePath(files.getWritablePath() + "/" + kStoreFile);
 
     eng::UrlOpener::setHandler([this](const std::string& address) {
@@ -210,6 +214,7 @@ class Run {
     });
 
     renderer_ = std::make_unique<eng::SoftwareRenderer>(o_.width, o_.height);
+    if (o_.autoplay) startAutoplay();
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
     trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
     return status;
@@ -225,19 +230,61 @@ class Run {
     return eng::Director::getInstance().convertToView(DesignPoint(x, y));
   }
 
+  // One touch event, at a view point; a touch on an ad is the ad's.
+  void touch(AutoTouch::Kind kind, eng::Vec2 at) {
+    auto& input = eng::Director::getInstance().getEventDispatcher();
+    switch (kind) {
+      case AutoTouch::Kind::Down:
+        if (!ads_.touchDown(at, o_.height)) input.touchBegan(0, at);
+        break;
+      case AutoTouch::Kind::Move:
+        if (!ads_.swallows()) input.touchMoved(0, at);
+        break;
+      case AutoTouch::Kind::Up:
+        if (!ads_.touchUp()) input.touchEnded(0, at);
+        break;
+    }
+  }
+
+  void startAutoplay() {
+    auto shot = [this](const std::string& name) -> std::string {
+      if (!o_.screenshotDirGiven) return {};
+      TimedInput e;
+      e.name = name + ".png";
+      return screenshot(e) ? (fs::path(o_.screenshotDir) / e.name).string() : std::string();
+    };
+    auto toScreen = [](eng::Vec2 world) { return eng::Director::getInstance().convertToView(world); };
+    auto emit = [this](std::string_view ev, const std::vector<Field>& fields) { trace_.emit(ev, fields); };
+    autoplay_.emplace(Autoplay::Settings{.dishes = o_.dishes}, emit, shot, toScreen);
+  }
+
+  // The autoplay's touches before this frame.
+  void injectAutoplay() {
+    if (!autoplay_) return;
+    eng::Director& director = eng::Director::getInstance();
+    eng::Scene* scene = director.getRunningScene();
+    for (const AutoTouch& t : autoplay_->tick(scene, GameSceneClassName(scene), gameTime_)) {
+      touch(t.kind, director.convertToView(t.at));
+      noticeChanges();
+    }
+  }
+
+  bool autoplayOver() const { return autoplay_ && autoplay_->state() != Autoplay::State::Playing; }
+  int autoplayStatus() const { return autoplay_ && autoplay_->state() == Autoplay::State::Stuck ? 3 : 0; }
+
   // Script events due before this frame; false when a screenshot could not be written.
   bool injectScript() {
     auto& input = eng::Director::getInstance().getEventDispatcher();
     for (const TimedInput& e : timeline_->due(frames_)) {
       switch (e.kind) {
         case TimedInput::Kind::Down:
-          if (!ads_.touchDown(designToView(e.x, e.y), o_.height)) input.touchBegan(0, designToView(e.x, e.y));
+          touch(AutoTouch::Kind::Down, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::Move:
-          if (!ads_.swallows()) input.touchMoved(0, designToView(e.x, e.y));
+          touch(AutoTouch::Kind::Move, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::Up:
-          if (!ads_.touchUp()) input.touchEnded(0, designToView(e.x, e.y));
+          touch(AutoTouch::Kind::Up, designToView(e.x, e.y));
           break;
         case TimedInput::Kind::KeyBack:
           input.keyPressed(eng::KeyCode::Back);
@@ -271,8 +318,8 @@ class Run {
     std::vector<std::uint8_t> png;
     if (!eng::encodePng(renderer_->toImage(), png, &error) ||
         !eng::FileUtils::getInstance().writeFileAtomically(path.string(), png, &error)) {
-      std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", o_.script.c_str(), e.line, path.c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", e.line > 0 ? o_.script.c_str() : "autoplay",
+                   e.line, path.c_str(), error.c_str());
       return false;
     }
     return true;
@@ -301,14 +348,16 @@ class Run {
     const bool scripted = !o_.script.empty();
     while (true) {
       if (!injectScript()) return 1;
-      if (timeIsUp() || host.quitRequested()) break;
-      // Without --seconds a headless run ends with its script (or at once, without one).
-      if (!o_.seconds && (!scripted || frames_ >= timeline_->endFrame())) break;
+      injectAutoplay();
+      if (timeIsUp() || host.quitRequested() || autoplayOver()) break;
+      // Without --seconds a headless run ends with its script (or at once, without one); an
+      // autoplay run ends when it has played its dishes or is stuck.
+      if (!o_.seconds && !autoplay_ && (!scripted || frames_ >= timeline_->endFrame())) break;
       // What happens inside a frame happens at the time the frame runs up to.
       gameTime_ = static_cast<double>(frames_ + 1) * ScriptTimeline::kFrameSeconds;
       frame(static_cast<float>(ScriptTimeline::kFrameSeconds));
     }
-    return 0;
+    return autoplayStatus();
   }
 
   int runWindow(const DesktopHost& host) {
@@ -334,10 +383,11 @@ class Run {
     noticeChanges();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!closed && !host.quitRequested() && !timeIsUp()) {
+    while (!closed && !host.quitRequested() && !timeIsUp() && !autoplayOver()) {
       window_->pollEvents(handlers);
       noticeChanges();
       if (!injectScript()) return 1;
+      injectAutoplay();
       const Uint64 now = SDL_GetPerformanceCounter();
       // A long stall (a dialog, a debugger) counts as one short frame, not a jump in game time.
       const double dt = std::min(static_cast<double>(now - last) / frequency, 0.1);
@@ -351,7 +401,7 @@ class Run {
       const double rest = ScriptTimeline::kFrameSeconds - spent;
       if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
-    return 0;
+    return autoplayStatus();
   }
 
   const PlayerOptions& o_;
@@ -364,6 +414,7 @@ class Run {
   eng::Scene* lastScene_ = nullptr;
   bool lastInputOn_ = true;
   PlayerAds ads_;
+  std::optional<Autoplay> autoplay_;
 };
 
 }  // namespace

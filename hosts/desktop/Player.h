@@ -10,7 +10,8 @@
 namespace player {
 
 // Runs the player; returns the process's exit status: 0 done, 1 could not run (no display, a
-// folder that cannot be written), 2 bad input (options, script, deployment settings).
+// folder that cannot be written), 2 bad input (options, script, deployment settings), 3 the
+// autoplay found nothing to follow for 20 s of game time.
 int RunPlayer(const PlayerOptions& options);
 
 }  // namespace player

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "adkit/PlayerAdOptions.h"
@@ -37,6 +38,8 @@ const char* PlayerUsage() {
          "  --out DIR             where share and save copy the picture (default <data>/out)\n"
          "  --assets DIR          the asset folder (default the repo's assets)\n"
          "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
+         "  --autoplay            the game plays itself by its own hints (exit status 3 when stuck)\n"
+         "  --dishes N            autoplay: end after the Nth dish's photo (default 6)\n"
          "  --help                this text\n") +
                                    adkit::playerAdOptionsUsage();
   return usage.c_str();
@@ -75,6 +78,12 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--dishes") {
+      long long n = 0;
+      if (!value(v) || !parseWhole(v, n, 1, 1000)) return fail("--dishes " + v + ": expected a whole number of dishes, 1 or more");
+      o.dishes = static_cast<int>(n);
     } else if (a == "--screen") {
       if (!value(v)) return fail("--screen needs WxH");
       const size_t x = v.find('x');
@@ -120,6 +129,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
                           : a == "--assets"         ? o.assets
                                                     : o.deployment;
       slot = v;
+      if (a == "--data") o.dataGiven = true;
+      if (a == "--screenshot-dir") o.screenshotDirGiven = true;
     } else if (adkit::isPlayerAdOption(a)) {
       if (!value(v)) return fail(a + " needs a value");
       std::string why;
@@ -130,6 +141,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       return fail("unknown option '" + eng::excerpt(a) + "'");
     }
   }
+  // An autoplay run without --data plays a first launch in a folder of its own, beside the
+  // default one, so neither lands in the checkout.
+  if (o.autoplay && !o.dataGiven)
+    o.dataDir = (std::filesystem::path(DefaultData()).parent_path() / "autoplay-data").string();
   if (o.screenshotDir.empty()) o.screenshotDir = o.dataDir + "/screenshots";
   if (o.outDir.empty()) o.outDir = o.dataDir + "/out";
   return o;

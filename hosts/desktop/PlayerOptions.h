@@ -30,6 +30,10 @@ struct PlayerOptions {
   std::string deployment;               // --deployment FILE (default: the built-in deployment settings)
   adkit::AdKitConfig ads;      // --ads, --interstitial, --rewarded, --reward, --video, --ad-close, --adkit
   bool adCloseGiven = false;  // --ad-close (or a close= item) was given; else headless ads close themselves
+  bool autoplay = false;      // --autoplay: the game plays itself by its own hints
+  int dishes = 6;             // --dishes N: an autoplay run ends after the Nth dish's photo
+  bool dataGiven = false;     // --data was given (an autoplay run otherwise starts from a fresh store)
+  bool screenshotDirGiven = false;  // --screenshot-dir was given
   bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // The whole game played headless from the launch by the real player, the way a child plays it
 // on a first launch, and read back from its trace: every scene of the chain in order, the dish
-// unlocked when eating starts, and the photo saved and shared.
+// unlocked when eating starts, and the photo saved and shared. Then all six dishes played by the
+// autoplay, following the game's own hints, on phones and tablets from 4:3 to 21:9.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,6 +67,50 @@ TEST_F(WholeGame, AFirstLaunchPlaysFromTheSplashToThePhotoAndUnlocksTheSecondDis
   for (const auto& e : EventsOf(events, "sound")) fanfares += e.text("file") == "ViewComplateSound.mp3";
   EXPECT_EQ(fanfares, 5);
 }
+
+struct Phone {
+  const char* name;
+  const char* screen;
+};
+
+class AutoplayOnScreen : public WholeGame, public testing::WithParamInterface<Phone> {};
+
+// Each screen is its own test, so that ctest -j plays them side by side.
+TEST_P(AutoplayOnScreen, PlaysAllSixDishesFromAFirstLaunchToTheSixthPhoto) {
+  const fs::path trace = dir_ / "trace.jsonl";
+  ASSERT_EQ(test::RunProgram(PLAYER_EXECUTABLE,
+                             {"--headless", "--autoplay", "--screen", GetParam().screen, "--seed", "1",
+                              "--data", (dir_ / "data").string(), "--trace", trace.string()},
+                             dir_),
+            0)
+      << "see " << dir_ / "stderr.txt"
+      << " and the stuck event in " << trace;
+  const auto events = tracetest::ReadTrace(trace);
+
+  int saved = 0, shared = 0;
+  for (const auto& e : EventsOf(events, "host")) {
+    saved += e.text("method") == "SaveImageToGallery";
+    shared += e.text("method") == "callShare";
+  }
+  EXPECT_EQ(saved, 6);
+  EXPECT_EQ(shared, 6);
+  std::string unlocked;
+  for (const auto& e : EventsOf(events, "setting")) {
+    if (e.text("key") == "LevelComplate") unlocked = e.text("value");
+  }
+  EXPECT_EQ(unlocked, "7") << "every dish eaten";
+  for (const auto& e : EventsOf(events, "log")) EXPECT_NE(e.text("level"), "error") << e.text("text");
+  EXPECT_TRUE(EventsOf(events, "stuck").empty());
+  EXPECT_FALSE(EventsOf(events, "hint").empty()) << "it played by the hints";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, AutoplayOnScreen,
+    testing::Values(Phone{"SmallFourByThree", "1024x768"}, Phone{"LargeFourByThree", "2048x1536"},
+                    Phone{"SmallFiveByThree", "800x480"}, Phone{"SixteenByNine", "1136x640"},
+                    Phone{"LargeSixteenByNine", "1920x1080"}, Phone{"LongPhone", "2340x1080"},
+                    Phone{"TwentyOneByNine", "2560x1080"}, Phone{"LargeLongPhone", "3200x1440"}),
+    [](const testing::TestParamInfo<Phone>& phone) { return std::string(phone.param.name); });
 
 #endif
 

@@ -232,7 +232,7 @@ TEST_F(View3Test, TheJugPoursOnATapAfterTheTapHintsGateAndTheKnobIsCuedNext) {
   EXPECT_FALSE(dragHand_->isVisible()) << "the knob is tapped, not dragged to";
   advance(0.55);
   EXPECT_TRUE(tapHand_->isVisible());
-  EXPECT_TRUE(near(tapHand_->getPosition(), HalfRaised(633, 220)));
+  EXPECT_TRUE(near(tapHand_->getPosition(), Button(633, 220)));
 }
 
 TEST_F(View3Test, TheKnobsOnlyWorkAtTheirOwnSteps) {
@@ -477,6 +477,26 @@ TEST_F(View3ScreenTest, TheKnobsAndThePanFollowTheEdgeOffsetsOfEachScreen) {
         << onKnob_->getPositionX() << ", " << onKnob_->getPositionY();
     EXPECT_TRUE(near(sprite("StovePan.png")->getPosition(), {pan.x, pan.y - screen.yDiff}));
     EXPECT_TRUE(near(plate_->getPosition(), plate));
+  }
+}
+
+// The tapping hand over a knob moves with it: over the knob's width on every screen, also where
+// the knobs move in from a long screen's edge, and within a knob's height of it.
+TEST_F(View3ScreenTest, TheTappingHandStandsOverEachKnobOnEveryScreen) {
+  for (const eng::Size pixels : {eng::Size{1136, 640}, eng::Size{2340, 1080}, eng::Size{3200, 1440},
+                                 eng::Size{1280, 800}, eng::Size{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(int(pixels.width)) + " x " + std::to_string(int(pixels.height)));
+    startOn(pixels);
+    open();
+    for (const auto& [step, knob] : {std::pair{2, onKnob_}, std::pair{8, offKnob_}}) {
+      const StationStep* row = nullptr;
+      for (const StationStep& r : station_->steps()) row = r.step == step ? &r : row;
+      ASSERT_NE(row, nullptr);
+      const eng::Rect box = knob->getBoundingBox();
+      const eng::Vec2 hand = row->tapHint.point();
+      EXPECT_TRUE(hand.x >= box.minX() && hand.x <= box.maxX()) << "step " << step << ": x " << hand.x;
+      EXPECT_LT(std::fabs(hand.y - knob->getPositionY()), box.size.height) << "step " << step;
+    }
   }
 }
 
