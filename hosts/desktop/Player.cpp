@@ -158,7 +158,10 @@ class Run {
     });
     // An autoplay run of its own folder starts as a first launch: only the store the player wrote
     // there goes.
-    if (o_.autoplay && !o_.dataGiven) fs::remove(files.getWritablePath() + "/" + kStoreFile, ec);
+    if (o_.autoplay && !o_.dataGiven) {
+      std::error_code ignored;  // no store yet is a first launch too
+      fs::remove(files.getWritablePath() + "/" + kStoreFile, ignored);
+    }
     store.setStorePath(files.getWritablePath() + "/" + kStoreFile);
 
     eng::UrlOpener::setHandler([this](const std::string& address) {

@@ -43,11 +43,13 @@ _build_failed() {  # what, log, [first line to show: a grep pattern]
 
 # Progress from ninja's "[done/total]" lines on stdin.
 _build_progress() {  # label
-  local label=$1 line done total quarter shown=0 tty=0
+  local label=$1 line done total quarter shown=0 tty=0 last_total=
   [[ -t 1 ]] && tty=1
   while IFS= read -r line; do
     [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
     done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    # ninja counts again from the start after it re-runs cmake
+    if [[ $total != "$last_total" ]]; then shown=0 last_total=$total; fi
     if ((tty)); then
       printf '\r\033[K%s [%d/%d]' "$label" "$done" "$total"
       continue
@@ -84,14 +86,12 @@ build_targets() {  # tree, targets...
   mkdir -p "$dir/logs"
   local log="$dir/logs/build.log" targets=()
   (($#)) && targets=(--target "$@")
-  local status=0
-  if NINJA_STATUS='[%f/%t] ' cmake --build "$dir" -j "$BUILD_JOBS" "${targets[@]}" 2>&1 | tee "$log" |
-    _build_progress "building $(_build_rel "$dir")"; then
-    status=0
-  else
-    status=${PIPESTATUS[0]}
-    ((status != 0)) || status=1
-  fi
+  # The build's own status, through a file: a pipeline's status is its last command's unless the
+  # caller set pipefail, and under set -e a failing pipeline would stop before the failure shows.
+  local status=0 code="$dir/logs/build.status"
+  { NINJA_STATUS='[%f/%t] ' cmake --build "$dir" -j "$BUILD_JOBS" "${targets[@]}" 2>&1; echo $? >"$code"; } |
+    tee "$log" | _build_progress "building $(_build_rel "$dir")" || true
+  status=$(cat "$code" 2>/dev/null || echo 1)
   if ((status != 0)); then
     _build_failed "building $(_build_rel "$dir")" "$log" '^FAILED: '
     return "$status"
