@@ -224,9 +224,11 @@ TEST_F(View1Test, TheSaltBottleShakesByItselfAndIsPickedUpSilently) {
   playSteps(1);
   ASSERT_EQ(station_->stepCounter(), 2);
   const double start = now();
-  engine_->down(centreOf(salt_));
+  const eng::Vec2 from = centreOf(salt_);
+  engine_->down(from);
   EXPECT_TRUE(effectsSince(start).empty()) << "the salt bottle is picked up without a sound";
-  const double drop = dropOnBowl(salt_);
+  const double drop = moveUntilDropped(from, bowl(), 12);
+  engine_->up(bowl());
   advance(0.8);
   EXPECT_FALSE(tapHand_->isVisible()) << "the salt never waits for a tap";
   EXPECT_THAT(effectsSince(start), ElementsAre("SaltSound 2.mp3"));
