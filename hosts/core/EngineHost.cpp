@@ -114,7 +114,7 @@ const eng::Texture& EngineHost::draw() {
   return renderer_->frame();
 }
 
-bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
+bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
   if (!accepting("frame")) return false;
   if (width != width_ || height != height_ || pixels == nullptr) {
     eng::Log::printf(eng::LogLevel::Error, kTag,
@@ -122,11 +122,14 @@ bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int heig
                      height, width_, height_);
     return false;
   }
-  if (!advance(seconds)) return false;
   const eng::Texture& picture = draw();
   std::memcpy(pixels, picture.pixels(),
               static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   return true;
+}
+
+bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
+  return advance(seconds) && drawInto(pixels, width, height);
 }
 
 void EngineHost::finish() {

@@ -43,10 +43,15 @@ class EngineHost {
   // Draws the running scene, then the overlay, into the host's own picture (premultiplied
   // ARGB 8888, the surface's size) and returns it.
   const eng::Texture& draw();
-  // advance() and draw() in one, the picture landing in `pixels` (width x height, rows top to
-  // bottom, one native-endian 0xAARRGGBB a pixel; every pixel is opaque). Returns whether the
-  // picture changed: false while paused, and then `pixels` is left as it was. A buffer of another
-  // size than the surface is refused (logged) and left as it was.
+  // Draws the running scene and the overlay into `pixels`, a picture of the host's: width x
+  // height, rows top to bottom, one native-endian 0xAARRGGBB a pixel (every pixel is opaque, so
+  // premultiplied or not reads the same). A buffer of another size than the surface is refused
+  // (logged) and left as it was. Must not run the game: a JNI host calls it with the buffer
+  // pinned.
+  bool drawInto(std::uint32_t* pixels, int width, int height);
+  // advance() then drawInto(): returns whether the picture changed. It is false while paused,
+  // and then `pixels` is left as it was; every frame that runs counts as changed (the game's
+  // cues move all the time).
   bool frame(float seconds, std::uint32_t* pixels, int width, int height);
   // The host is done with the library: the game lets go of its delegate, scenes and sound. Every
   // later call is a log line.
