@@ -1,7 +1,6 @@
 #include "hosts/core/EngineHost.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -106,11 +105,15 @@ bool EngineHost::advance(float seconds) {
   return director.isAnimating();
 }
 
-const eng::Texture& EngineHost::draw() {
+void EngineHost::drawScene() {
   renderer_->clear({0, 0, 0, 1});
   eng::Director::getInstance().drawScene(*renderer_);
   if (overlay_) overlay_(*renderer_, width_, height_);
   renderer_->flush();
+}
+
+const eng::Texture& EngineHost::draw() {
+  drawScene();
   return renderer_->frame();
 }
 
@@ -122,9 +125,10 @@ bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
                      height, width_, height_);
     return false;
   }
-  const eng::Texture& picture = draw();
-  std::memcpy(pixels, picture.pixels(),
-              static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  // Straight into the host's buffer: the picture is never copied.
+  renderer_->setExternalPixels(pixels);
+  drawScene();
+  renderer_->setExternalPixels(nullptr);
   return true;
 }
 

@@ -100,6 +100,7 @@ class EngineHost {
   void enterBackground();
   void enterForeground();
   void makeRenderer();
+  void drawScene();
 
   std::atomic<State> state_{State::NoSurface};
   std::atomic<std::thread::id> engineThread_{};
