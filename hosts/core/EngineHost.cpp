@@ -113,6 +113,7 @@ void EngineHost::drawScene() {
 }
 
 const eng::Texture& EngineHost::draw() {
+  renderer_->setExternalPixels(nullptr);
   drawScene();
   return renderer_->frame();
 }
@@ -125,10 +126,10 @@ bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
                      height, width_, height_);
     return false;
   }
-  // Straight into the host's buffer: the picture is never copied.
+  // Straight into the host's buffer: the picture is never copied. The renderer keeps pointing
+  // there, since a host hands the same buffer frame after frame.
   renderer_->setExternalPixels(pixels);
   drawScene();
-  renderer_->setExternalPixels(nullptr);
   return true;
 }
 
