@@ -26,7 +26,16 @@ const char* nameOf(Host host) { return host == Host::Native ? "native" : "java";
 int play(Host host, const fs::path& dir, std::vector<std::string> args) {
   if (host == Host::Native) return test::RunProgram(PLAYER_EXECUTABLE, args, dir);
   args.insert(args.begin(), {"-Dpasta.library=" JAVA_HOST_LIBRARY, "-cp", JAVA_HOST_CLASSES, JAVA_HOST_MAIN});
-  return test::RunProgram(JAVA_EXECUTABLE, args, dir);
+  // Under the sanitizers the JVM is started through env with their runtime preloaded.
+  std::vector<std::string> withEnv;
+  std::string env = JAVA_HOST_ENV;
+  if (env.empty()) return test::RunProgram(JAVA_EXECUTABLE, args, dir);
+  for (size_t bar; (bar = env.find('|')) != std::string::npos; env.erase(0, bar + 1))
+    withEnv.push_back(env.substr(0, bar));
+  withEnv.push_back(env);
+  withEnv.push_back(JAVA_EXECUTABLE);
+  withEnv.insert(withEnv.end(), args.begin(), args.end());
+  return test::RunProgram("/usr/bin/env", withEnv, dir);
 }
 
 // The trace's lines without the log (the Java host's start hook runs before its trace is open),
