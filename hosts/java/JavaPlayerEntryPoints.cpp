@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "bridge/HostBridge.h"
+#include "game/app/NativeBridge.h"
 #include "hosts/core/EngineHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/PlayerSession.h"
@@ -26,11 +28,16 @@ struct JavaPlayer {
   player::PlayerOptions options;
   std::unique_ptr<player::PlayerSession> session;
   std::unique_ptr<player::TracedHostBridge> host;
+  // The native player's share and save, which copy the picture into --out; the calls are
+  // traced where they arrive, so this one's trace stays closed.
+  player::Trace untraced;
+  std::unique_ptr<player::DesktopHost> desktop;
   std::vector<player::HostInput> screenshots;  // due, in order, until the host takes them
   bool sdlAudio = false;
   bool failed = false;
 
   ~JavaPlayer() {
+    desktop.reset();
     session.reset();
     host.reset();
     if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -109,6 +116,8 @@ JNIEXPORT jobjectArray JNICALL PASTA_JNI_NAME_playerOpen(JNIEnv* env, jclass, jo
     p.host = std::make_unique<player::TracedHostBridge>(*jni, p.session->trace());
     bridge::setHostBridge(p.host.get());
   }
+  p.desktop = std::make_unique<player::DesktopHost>(AppActivityPath1, p.options.outDir, p.untraced,
+                                                    player::DesktopHost::Confirm{});
   const player::PlayerOptions& o = p.options;
   return stringArray(env, {"0", std::to_string(o.width), std::to_string(o.height), o.headless ? "1" : "0",
                            o.dataDir, p.session->assetFolder()});
@@ -162,6 +171,23 @@ JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_playerScreenshot(JNIEnv* env, jclass, 
   const bool ok = drawn && gPlayer->session->screenshot(shot, copy.data());
   if (!ok) gPlayer->failed = true;
   return ok ? JNI_TRUE : JNI_FALSE;
+}
+
+// The host's share sheet or gallery, shown as the native player shows them: the picture is
+// copied into --out and where it went is printed. False when it could not be copied.
+JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_playerShowHostCall(JNIEnv* env, jclass, jstring method,
+                                                             jstring path) {
+  if (!running("playerShowHostCall") || method == nullptr || path == nullptr) return JNI_FALSE;
+  auto text = [env](jstring s) {
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars != nullptr ? chars : "";
+    if (chars != nullptr) env->ReleaseStringUTFChars(s, chars);
+    return out;
+  };
+  const bridge::HostArg arg = text(path);
+  const bool shown =
+      gPlayer->desktop->callStaticVoid(AppActivityPath1, text(method), "(Ljava/lang/String;)V", {&arg, 1});
+  return shown ? JNI_TRUE : JNI_FALSE;
 }
 
 // The host's exit dialog was confirmed: the run ends before the next frame.
