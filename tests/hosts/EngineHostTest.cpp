@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "hosts/core/EngineHost.h"
 #include "tests/support/LogRecorder.h"
@@ -65,6 +67,22 @@ TEST_F(EngineHostTest, PauseFromAnotherThreadWaitsForTheEnginesNextFrame) {
   back.join();
   EXPECT_TRUE(host_.advance(1.0f / 60.0f));
   EXPECT_FALSE(host_.isPaused());
+}
+
+TEST_F(EngineHostTest, GoingToTheBackgroundCancelsTheFingerThatIsDown) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  host_.advance(1.0f / 60.0f);
+  int cancelled = 0;
+  auto listener = eng::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+  listener->onTouchCancelled = [&](eng::Touch*, eng::Event*) { ++cancelled; };
+  eng::EventDispatcher& input = eng::Director::getInstance().getEventDispatcher();
+  input.addEventListenerWithSceneGraphPriority(listener, eng::Director::getInstance().getRunningScene());
+  host_.touch(TouchPhase::Began, 0, 10, 10);
+  ASSERT_TRUE(input.isTouchActive());
+  host_.pause();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(input.isTouchActive());
 }
 
 TEST_F(EngineHostTest, ASurfaceMadeAgainKeepsTheLaunchAndDrawsAtItsNewSize) {
