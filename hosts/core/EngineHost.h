@@ -31,8 +31,8 @@ class EngineHost {
   enum class State { NoSurface, Running, Finished };
 
   // --- The engine's thread --------------------------------------------------------------------
-  // The first call runs the launch on a screen of `width` x `height` pixels (the engine's frame
-  // size must not be set yet by anyone else); this thread becomes the engine's. A later call (the
+  // The first call runs the launch on a screen of `width` x `height` pixels, and this thread
+  // becomes the engine's (a later call's thread takes over). A later call (the
   // surface made again after a pause) re-attaches without launching: the game keeps the layout
   // of its launch and a new size only rescales the view, touches following it. False (logged)
   // for a size that is not positive, or after finish().
