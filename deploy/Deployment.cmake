@@ -4,6 +4,9 @@
 #   PASTA_DEPLOYMENT_FILE   the deployment file (cache: DEPLOYMENT_FILE)
 #   PASTA_HOST_CLASS        slash-separated class path (cache HOST_ACTIVITY_CLASS overrides the file)
 #   PASTA_HOST_CLASS_JNI    the same mangled for JNI names ("com_pastakitchen_game_AppActivity")
+#   PASTA_HOST_CLASS_DOTTED, PASTA_HOST_PACKAGE, PASTA_HOST_CLASS_NAME
+#                           the same as Java writes it: "com.pastakitchen.game.AppActivity",
+#                           "com.pastakitchen.game", "AppActivity"
 # Included by every directory that needs these values (variables do not cross directories).
 
 set(DEPLOYMENT_FILE "${PROJECT_SOURCE_DIR}/deploy/deployment.ini" CACHE FILEPATH
@@ -42,3 +45,7 @@ function(mangle_jni_class out path)
 endfunction()
 
 mangle_jni_class(PASTA_HOST_CLASS_JNI "${PASTA_HOST_CLASS}")
+
+string(REPLACE "/" "." PASTA_HOST_CLASS_DOTTED "${PASTA_HOST_CLASS}")
+string(REGEX REPLACE "\\.[^.]+$" "" PASTA_HOST_PACKAGE "${PASTA_HOST_CLASS_DOTTED}")
+string(REGEX REPLACE "^.*/" "" PASTA_HOST_CLASS_NAME "${PASTA_HOST_CLASS}")

@@ -169,6 +169,11 @@ void EventDispatcher::touchCancelled(int id, Vec2 viewPoint) {
   finishTouch(id, viewPoint, true);
 }
 
+void EventDispatcher::cancelActiveTouch() {
+  if (!enabled_ || !activeTouch_) return;
+  finishTouch(activeTouch_->getId(), activeTouch_->getLocationInView(), true);
+}
+
 void EventDispatcher::finishTouch(int /*id*/, Vec2 viewPoint, bool cancelled) {
   ReleaseGuard keepAlive;
   std::shared_ptr<Touch> touch = std::move(activeTouch_);

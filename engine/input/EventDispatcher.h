@@ -50,6 +50,9 @@ class EventDispatcher {
   void keyReleased(KeyCode key);
 
   bool isTouchActive() const { return activeTouch_ != nullptr; }
+  // Ends the touch in progress, if any, as cancelled where it last was: for a host that loses
+  // the finger (the window loses the mouse or the focus, the app goes to the background).
+  void cancelActiveTouch();
 
  private:
   struct Entry {

@@ -127,11 +127,25 @@ void SoftwareRenderer::rebuildBands() {
   const int h = target_->height();
   for (int i = 0; i < count; ++i) {
     auto band = std::make_unique<BandCompositor>();
-    band->setTarget(target_->pixels(), target_->width(), h, target_->stride(), h * i / count,
+    band->setTarget(targetPixels(), target_->width(), h, target_->stride(), h * i / count,
                     h * (i + 1) / count);
     bands_.push_back(std::move(band));
   }
   if (threads_ > 1) workers_ = std::make_unique<BandWorkers>(threads_, count);
+}
+
+std::uint32_t* SoftwareRenderer::targetPixels() const {
+  return external_ != nullptr ? external_ : target_->pixels();
+}
+
+void SoftwareRenderer::setExternalPixels(std::uint32_t* pixels) {
+  if (pixels == external_) return;
+  flush();
+  external_ = pixels;
+  for (auto& band : bands_) {
+    const PixelBox rows = band->band();
+    band->setTarget(targetPixels(), target_->width(), target_->height(), target_->stride(), rows.y0, rows.y1);
+  }
 }
 
 PixelBox SoftwareRenderer::clipBox() const {
@@ -380,7 +394,7 @@ void SoftwareRenderer::placeBands() {
     const double goal = total * share;
     while (y < h && (done < goal || i == count - 1)) done += (row += diff[static_cast<std::size_t>(y++)]);
     const int end = std::max(y, begin);
-    bands_[static_cast<std::size_t>(i)]->setTarget(target_->pixels(), target_->width(), h, target_->stride(),
+    bands_[static_cast<std::size_t>(i)]->setTarget(targetPixels(), target_->width(), h, target_->stride(),
                                                    begin, end);
     begin = end;
   }

@@ -51,6 +51,13 @@ class SoftwareRenderer final : public Renderer {
   // after the scene is drawn; every texture drawn since the last flush must still be alive.
   void flush();
 
+  // Draws what follows straight into `pixels`, a picture of the target's size (rows of width
+  // pixels, no padding) that the caller owns and keeps alive until the next call; nullptr goes
+  // back to the target. What was recorded is drawn first where it was meant to go. A host hands
+  // its own buffer over this way, so the frame is never copied; frame() and toImage() then show
+  // the target as it was last drawn.
+  void setExternalPixels(std::uint32_t* pixels);
+
   // The target picture, flushed first. Premultiplied.
   const Texture& frame();
   std::shared_ptr<Texture> frameTexture();
@@ -63,7 +70,10 @@ class SoftwareRenderer final : public Renderer {
   void placeBands();
   PixelBox clipBox() const;
 
+  std::uint32_t* targetPixels() const;
+
   std::shared_ptr<Texture> target_;
+  std::uint32_t* external_ = nullptr;
   int threads_ = 1;
   std::vector<DrawCommand> recorded_;
   std::vector<PixelBox> clips_;

@@ -22,9 +22,18 @@ void ListenForTouches(eng::Node* layer, eng::Vec2* touchLocation, TouchDownHandl
     remember(touch);
     if (move) move(touch);
   };
-  touches->onTouchEnded = [remember, up = std::move(up)](eng::Touch* touch, eng::Event*) {
+  touches->onTouchEnded = [remember, up](eng::Touch* touch, eng::Event*) {
     remember(touch);
     if (up) up(touch);
+  };
+  // A cancelled touch (the host lost the finger) ends whatever it started as a lift far off the
+  // screen would: a carried item goes back, a held knife is let go, a tap lands on nothing.
+  touches->onTouchCancelled = [remember, up = std::move(up)](eng::Touch* touch, eng::Event*) {
+    eng::Touch away = *touch;
+    const eng::Vec2 offScreen{-100000.0f, -100000.0f};
+    away.moveTo(offScreen, eng::Director::getInstance().convertToGL(offScreen));
+    remember(&away);
+    if (up) up(&away);
   };
   eng::EventDispatcher& dispatcher = eng::Director::getInstance().getEventDispatcher();
   dispatcher.addEventListenerWithSceneGraphPriority(touches, layer);

@@ -19,7 +19,8 @@ using TouchHandler = std::function<void(eng::Touch*)>;
 
 // Registers the touch listener on `layer` and switches input dispatch on. When `touchLocation`
 // is set, every touch's point in the layer's space is stored there before the handler runs. An
-// empty `down` claims the touch and does nothing; empty `move` and `up` do nothing more.
+// empty `down` claims the touch and does nothing; empty `move` and `up` do nothing more. A
+// cancelled touch reaches `up` as a lift far off the screen, away from every target.
 void ListenForTouches(eng::Node* layer, eng::Vec2* touchLocation, TouchDownHandler down = {},
                       TouchHandler move = {}, TouchHandler up = {});
 

@@ -298,7 +298,8 @@ std::optional<Autoplay::Action> Autoplay::eatingStation(const Screen& screen, do
     default:
       if (dishesDone_ >= settings_.dishes) {
         hintsHeld_ = true;
-        if (now - memory_.lastAt < 1.0) return std::nullopt;
+        // Asked again within the same frame, it has said so already.
+        if (now - memory_.lastAt < 1.0 || state_ == State::Done) return std::nullopt;
         state_ = State::Done;
         emit_("bot", {{"scene", Json::str(scene_)},
                       {"action", Json::str("done")},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "hosts/desktop/TracedHostBridge.h"
 
 namespace player {
 namespace fs = std::filesystem;
@@ -40,11 +41,6 @@ std::string DesktopHost::copyOut(const std::string& source, const std::string& p
 
 bool DesktopHost::callStaticVoid(std::string_view classPath, std::string_view method,
                                  std::string_view signature, std::span<const bridge::HostArg> args) {
-  std::vector<Json> traced;
-  for (const auto& a : args) {
-    traced.push_back(std::holds_alternative<int>(a) ? Json::integer(std::get<int>(a))
-                                                    : Json::str(std::get<std::string>(a)));
-  }
   auto stringArg = [&]() -> const std::string* {
     return args.size() == 1 ? std::get_if<std::string>(&args[0]) : nullptr;
   };
@@ -61,10 +57,7 @@ bool DesktopHost::callStaticVoid(std::string_view classPath, std::string_view me
       found = true;
     }
   }
-  trace_.emit("host", {{"method", Json::str(method)},
-                       {"signature", Json::str(signature)},
-                       {"args", Json::list(traced)},
-                       {"found", Json::boolean(found)}});
+  TraceHostCall(trace_, method, signature, args, found);
   if (!found) return false;
 
   if (method == "AlertDialougeBox") {

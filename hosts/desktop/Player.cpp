@@ -4,83 +4,23 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <vector>
 
 #include "bridge/HostBridge.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/base/Excerpt.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/director/Director.h"
-#include "engine/image/Image.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UrlOpener.h"
-#include "engine/render/SoftwareRenderer.h"
-#include "engine/scene/Scene.h"
-#include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/DeploymentSettings.h"
-#include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/MixerAudioBackend.h"
-#include "hosts/desktop/PlayerAds.h"
-#include "hosts/desktop/PlayerScript.h"
+#include "hosts/desktop/PlayerSession.h"
 #include "hosts/desktop/PlayerWindow.h"
 #include "hosts/desktop/ScriptTimeline.h"
-#include "hosts/desktop/Trace.h"
-#include "hosts/desktop/TracingAudioBackend.h"
-
-#ifndef PLAYER_DEFAULT_ASSETS
-#define PLAYER_DEFAULT_ASSETS "assets"
-#endif
 
 namespace player {
-namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kStoreFile = "UserDefault.store";
-
-Json sizeJson(eng::Size s) { return Json::pair(s.width, s.height); }
-
-void traceLaunch(Trace& trace, const PlayerOptions& o) {
-  trace.emit("launch", {{"screen", Json::pair(static_cast<float>(o.width), static_cast<float>(o.height))},
-                        {"screenSize", sizeJson(screenSize)},
-                        {"CurscreenSize", sizeJson(CurscreenSize)},
-                        {"deviceResolutionSize", sizeJson(deviceResolutionSize)},
-                        {"ViewResolutionSize", sizeJson(ViewResolutionSize)},
-                        {"designResolutionScale", Json::num(designResolutionScale)},
-                        {"deviceResolutionScale", Json::num(deviceResolutionScale)},
-                        {"GameLayerPositionX", Json::num(GameLayerPositionX)},
-                        {"GameLayerPositionY", Json::num(GameLayerPositionY)},
-                        {"LongdeviceScaleXDiff", Json::num(LongdeviceScaleXDiff)},
-                        {"LongdeviceScaleYDiff", Json::num(LongdeviceScaleYDiff)},
-                        {"isiPhoneX", Json::boolean(isiPhoneX)},
-                        {"FitScale", Json::num(FitScale())},
-                        {"ParticleScale", Json::num(ParticleScale())}});
-}
-
-// Everything the engine and the game hold, let go in order when the run ends, whatever way it ends.
-struct EngineSession {
-  ~EngineSession() {
-    eng::Director::getInstance().getEventDispatcher().setEnabledObserver({});
-    destroyAppDelegate();
-    eng::Director::reset();
-    bridge::setHostBridge(nullptr);
-    eng::UrlOpener::setHandler({});
-    eng::UserDefault::getInstance().setObserver({});
-    eng::AudioEngine::resetInstance();
-    eng::Log::setSink({});
-  }
-};
 
 struct SdlSession {
   bool started = false;
@@ -91,91 +31,12 @@ struct SdlSession {
 
 class Run {
  public:
-  explicit Run(const PlayerOptions& o) : o_(o) {}
+  explicit Run(const PlayerOptions& o) : o_(o), session_(o) {}
 
   int run() {
-    // --- Input first: a bad script or deployment changes nothing and runs nothing.
-    std::vector<ScriptCommand> commands;
-    if (!o_.script.empty()) {
-      std::string error;
-      auto parsed = LoadScript(o_.script, &error);
-      if (!parsed) return fail(2, error);
-      commands = std::move(*parsed);
-    }
-    timeline_.emplace(commands);
-
-    {
-      std::string error;
-      auto settings = o_.deployment.empty()
-                          ? ParseBuiltInDeployment(SecretSources::process(), &error)
-                          : LoadDeploymentSettings(o_.deployment, SecretSources::process(), &error);
-      if (!settings) return fail(2, error);
-      if (settings->appLovinKeyIsDevelopment) {
-        std::printf("[player] no AppLovin key given: the fake development key is in use\n");
-      }
-      SetDeployment(std::move(*settings));
-    }
-
-    // By name only: building the scene now, before the asset folders are set, would report
-    // every picture of it missing.
-    const std::vector<std::string> scenes = RegisteredGameScenes();
-    if (!o_.start.empty() && std::find(scenes.begin(), scenes.end(), o_.start) == scenes.end()) {
-      std::string names;
-      for (const auto& n : scenes) names += " " + n;
-      return fail(2, "--start " + eng::excerpt(o_.start) + ": no scene of that name (registered:" +
-                         (names.empty() ? std::string(" none") : names) + ")");
-    }
-
-    if (std::string why; !eng::FileUtils::makeFolders(o_.dataDir, &why))
-      return fail(1, "the data folder " + o_.dataDir + " cannot be made: " + why);
-
-    if (!o_.trace.empty()) {
-      std::string error;
-      if (!trace_.open(o_.trace, &error)) return fail(1, error);
-    }
-    trace_.setClock([this] { return gameTime_; });
-
-    EngineSession engineSession;
-    eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
-      trace_.emit("log", {{"tag", Json::str(tag)},
-                          {"level", Json::str(eng::logLevelName(level))},
-                          {"text", Json::str(text)}});
-      std::fprintf(stderr, "%s/%.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
-                   tag.data(), static_cast<int>(text.size()), text.data());
-    });
-
-    // --- The platform the game runs on.
-    auto& files = eng::FileUtils::getInstance();
-    files.setSearchPaths({o_.assets.empty() ? std::string(PLAYER_DEFAULT_ASSETS) : o_.assets});
-    if (!files.setWritablePath(o_.dataDir))
-      return fail(1, o_.dataDir + ": cannot use it as the writable folder");
-
-    auto& store = eng::UserDefault::getInstance();
-    store.setObserver([this](const std::string& key, eng::SettingType type, const std::string& value) {
-      trace_.emit("setting", {{"key", Json::str(key)},
-                              {"type", Json::str(eng::settingTypeName(type))},
-                              {"value", Json::str(value)}});
-    });
-    // An autoplay run of its own folder starts as a first launch: only the store the player wrote
-    // there goes.
-    if (o_.autoplay && !o_.dataGiven) {
-      std::error_code ignored;  // no store yet is a first launch too
-      fs::remove(files.getWritablePath() + "/" + kStoreFile, ignored);
-    }
-    store.setStorePath(files.getWritablePath() + "/" + kStoreFile);
-
-    eng::UrlOpener::setHandler([this](const std::string& address) {
-      trace_.emit("url", {{"address", Json::str(address)}});
-      std::printf("[host] web page: %s\n", address.c_str());
-      std::fflush(stdout);
-      return true;
-    });
-
-    if (o_.seed) eng::Random::shared().seed(*o_.seed);
-
     SdlSession sdl;
-    std::unique_ptr<eng::AudioBackend> speakers;
-    if (!o_.headless) {
+    const int opened = session_.open([&](std::unique_ptr<eng::AudioBackend>& speakers) {
+      if (o_.headless) return 0;
       if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         return fail(1, std::string("cannot start SDL: ") + SDL_GetError() + " (no display? try --headless)");
       }
@@ -185,12 +46,11 @@ class Run {
       if (!window_) return fail(1, error + " (no display? try --headless)");
       speakers = MixerAudioBackend::open(&error);
       if (!speakers) std::fprintf(stderr, "[player] %s: playing without sound\n", error.c_str());
-    }
-    if (!speakers) speakers = std::make_unique<eng::SilentAudioBackend>();
-    eng::AudioEngine::getInstance().setBackend(
-        std::make_unique<TracingAudioBackend>(std::move(speakers), trace_));
+      return 0;
+    });
+    if (opened != 0) return opened;
 
-    DesktopHost host(AppActivityPath1, o_.outDir, trace_, [this](const std::string& question) {
+    DesktopHost host(AppActivityPath1, o_.outDir, session_.trace(), [this](const std::string& question) {
       if (!window_) {
         std::printf("[host] (headless: nobody to confirm, the game plays on)\n");
         return false;
@@ -199,28 +59,15 @@ class Run {
     });
     bridge::setHostBridge(&host);
 
-    PlayerAds::start(o_.ads, o_.headless, o_.adCloseGiven);
-
     // --- Start as a device does: the library loads, then the surface comes up.
-    eng::Director& director = eng::Director::getInstance();
-    director.setFrameSize(static_cast<float>(o_.width), static_cast<float>(o_.height));
-    AppDelegate::setStartSceneOverride(o_.start);
-    appStartHook().applicationDidFinishLaunching();
-    traceLaunch(trace_, o_);
-    lastInputOn_ = director.getEventDispatcher().isEnabled();
-    // Every flip of the input switch, even an off and on again within one frame (a scene that
-    // hands over switches input off and the next one switches it on as it is built).
-    director.getEventDispatcher().setEnabledObserver([this](bool on) {
-      if (on == lastInputOn_) return;
-      lastInputOn_ = on;
-      trace_.emit("input", {{"on", Json::boolean(on)}});
-    });
-
-    renderer_ = std::make_unique<eng::SoftwareRenderer>(o_.width, o_.height);
-    if (o_.autoplay) startAutoplay();
+    hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
+    // The player has always drawn on one thread; its screenshots are the reference pictures.
+    engineHost.setRenderThreads(1);
+    if (!engineHost.surfaceCreated(o_.width, o_.height)) return fail(1, "the surface could not be made");
+    session_.launched();
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
-    trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
-    return status;
+    const int closed = session_.close();
+    return status != 0 ? status : closed;
   }
 
  private:
@@ -229,195 +76,72 @@ class Run {
     return status;
   }
 
-  eng::Vec2 designToView(float x, float y) const {
-    return eng::Director::getInstance().convertToView(DesignPoint(x, y));
-  }
-
-  // One touch event, at a view point; a touch on an ad is the ad's.
-  void touch(AutoTouch::Kind kind, eng::Vec2 at) {
-    auto& input = eng::Director::getInstance().getEventDispatcher();
-    switch (kind) {
-      case AutoTouch::Kind::Down:
-        if (!ads_.touchDown(at, o_.height)) input.touchBegan(0, at);
-        break;
-      case AutoTouch::Kind::Move:
-        if (!ads_.swallows()) input.touchMoved(0, at);
-        break;
-      case AutoTouch::Kind::Up:
-        if (!ads_.touchUp()) input.touchEnded(0, at);
-        break;
-    }
-  }
-
-  void startAutoplay() {
-    auto shot = [this](const std::string& name) -> std::string {
-      if (!o_.screenshotDirGiven) return {};
-      TimedInput e;
-      e.name = name + ".png";
-      return screenshot(e) ? (fs::path(o_.screenshotDir) / e.name).string() : std::string();
-    };
-    auto toScreen = [](eng::Vec2 world) { return eng::Director::getInstance().convertToView(world); };
-    auto emit = [this](std::string_view ev, const std::vector<Field>& fields) { trace_.emit(ev, fields); };
-    autoplay_.emplace(Autoplay::Settings{.dishes = o_.dishes}, emit, shot, toScreen);
-  }
-
-  // The autoplay's touches before this frame.
-  void injectAutoplay() {
-    if (!autoplay_) return;
-    eng::Director& director = eng::Director::getInstance();
-    eng::Scene* scene = director.getRunningScene();
-    for (const AutoTouch& t : autoplay_->tick(scene, GameSceneClassName(scene), gameTime_)) {
-      touch(t.kind, director.convertToView(t.at));
-      noticeChanges();
-    }
-  }
-
-  bool autoplayOver() const { return autoplay_ && autoplay_->state() != Autoplay::State::Playing; }
-  int autoplayStatus() const { return autoplay_ && autoplay_->state() == Autoplay::State::Stuck ? 3 : 0; }
-
-  // Script events due before this frame; false when a screenshot could not be written.
-  bool injectScript() {
-    auto& input = eng::Director::getInstance().getEventDispatcher();
-    for (const TimedInput& e : timeline_->due(frames_)) {
-      switch (e.kind) {
-        case TimedInput::Kind::Down:
-          touch(AutoTouch::Kind::Down, designToView(e.x, e.y));
-          break;
-        case TimedInput::Kind::Move:
-          touch(AutoTouch::Kind::Move, designToView(e.x, e.y));
-          break;
-        case TimedInput::Kind::Up:
-          touch(AutoTouch::Kind::Up, designToView(e.x, e.y));
-          break;
-        case TimedInput::Kind::KeyBack:
-          input.keyPressed(eng::KeyCode::Back);
-          input.keyReleased(eng::KeyCode::Back);
-          break;
-        case TimedInput::Kind::Screenshot:
-          if (!screenshot(e)) return false;
-          break;
+  // Script input due before this frame; false when a screenshot could not be written or the run
+  // is over.
+  bool injectScript(bool& failed, const DesktopHost& host) {
+    if (host.quitRequested()) session_.requestQuit();
+    PlayerSession::Step step = session_.beforeFrame();
+    for (const HostInput& in : step.input) {
+      if (in.kind == HostInput::Kind::Screenshot) {
+        if (!session_.screenshot(in, hostcore::EngineHost::instance().draw().pixels())) {
+          failed = true;
+          return false;
+        }
+      } else {
+        InjectHostInput(in);
       }
-      noticeChanges();
+      session_.noticeChanges();
     }
-    return true;
+    return step.goOn;
   }
-
-  void draw() {
-    renderer_->clear({0, 0, 0, 1});
-    eng::Director::getInstance().drawScene(*renderer_);
-    PlayerAds::draw(*renderer_, o_.width, o_.height);
-    renderer_->flush();
-  }
-
-  bool screenshot(const TimedInput& e) {
-    const fs::path path = fs::path(o_.screenshotDir) / e.name;
-    std::string error;
-    if (!eng::FileUtils::makeFolders(o_.screenshotDir, &error)) {
-      std::fprintf(stderr, "play: %s:%d: screenshot %s: the screenshot folder cannot be made: %s\n",
-                   o_.script.c_str(), e.line, path.c_str(), error.c_str());
-      return false;
-    }
-    draw();
-    std::vector<std::uint8_t> png;
-    if (!eng::encodePng(renderer_->toImage(), png, &error) ||
-        !eng::FileUtils::getInstance().writeFileAtomically(path.string(), png, &error)) {
-      std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", e.line > 0 ? o_.script.c_str() : "autoplay",
-                   e.line, path.c_str(), error.c_str());
-      return false;
-    }
-    return true;
-  }
-
-  // Scene hand-overs, as the trace tells them.
-  void noticeChanges() {
-    eng::Director& director = eng::Director::getInstance();
-    eng::Scene* scene = director.getRunningScene();
-    if (scene != lastScene_) {
-      lastScene_ = scene;
-      trace_.emit("scene", {{"name", Json::str(GameSceneClassName(scene))}});
-    }
-  }
-
-  void frame(float dt) {
-    eng::Director::getInstance().mainLoop(dt);
-    ++frames_;
-    noticeChanges();
-  }
-
-  bool timeIsUp() const { return o_.seconds && gameTime_ + 1e-9 >= *o_.seconds; }
 
   int runHeadless(const DesktopHost& host) {
-    noticeChanges();
-    const bool scripted = !o_.script.empty();
-    while (true) {
-      if (!injectScript()) return 1;
-      injectAutoplay();
-      if (timeIsUp() || host.quitRequested() || autoplayOver()) break;
-      // Without --seconds a headless run ends with its script (or at once, without one); an
-      // autoplay run ends when it has played its dishes or is stuck.
-      if (!o_.seconds && !autoplay_ && (!scripted || frames_ >= timeline_->endFrame())) break;
-      // What happens inside a frame happens at the time the frame runs up to.
-      gameTime_ = static_cast<double>(frames_ + 1) * ScriptTimeline::kFrameSeconds;
-      frame(static_cast<float>(ScriptTimeline::kFrameSeconds));
+    hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
+    bool failed = false;
+    while (injectScript(failed, host)) {
+      engineHost.advance(static_cast<float>(ScriptTimeline::kFrameSeconds));
     }
-    return autoplayStatus();
+    return failed ? 1 : 0;
   }
 
   int runWindow(const DesktopHost& host) {
-    auto& input = eng::Director::getInstance().getEventDispatcher();
+    hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
     bool closed = false;
     PlayerWindow::Input handlers;
-    // A click on an ad is the ad's: the game under it never hears that touch.
-    handlers.touchDown = [&](eng::Vec2 p) {
-      if (!ads_.touchDown(p, o_.height)) input.touchBegan(0, p);
+    handlers.touchDown = [&](eng::Vec2 p) { engineHost.touch(hostcore::TouchPhase::Began, 0, p.x, p.y); };
+    handlers.touchMove = [&](eng::Vec2 p) { engineHost.touch(hostcore::TouchPhase::Moved, 0, p.x, p.y); };
+    handlers.touchUp = [&](eng::Vec2 p) { engineHost.touch(hostcore::TouchPhase::Ended, 0, p.x, p.y); };
+    handlers.touchCancel = [&](eng::Vec2 p) {
+      engineHost.touch(hostcore::TouchPhase::Cancelled, 0, p.x, p.y);
     };
-    handlers.touchMove = [&](eng::Vec2 p) {
-      if (!ads_.swallows()) input.touchMoved(0, p);
-    };
-    handlers.touchUp = [&](eng::Vec2 p) {
-      if (!ads_.touchUp()) input.touchEnded(0, p);
-    };
-    handlers.back = [&] {
-      input.keyPressed(eng::KeyCode::Back);
-      input.keyReleased(eng::KeyCode::Back);
-    };
+    handlers.back = [&] { engineHost.backKey(); };
+    handlers.minimised = [&] { engineHost.pause(); };
+    handlers.restored = [&] { engineHost.resume(); };
     handlers.close = [&] { closed = true; };
 
-    noticeChanges();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!closed && !host.quitRequested() && !timeIsUp() && !autoplayOver()) {
+    bool failed = false;
+    while (!closed) {
       window_->pollEvents(handlers);
-      noticeChanges();
-      if (!injectScript()) return 1;
-      injectAutoplay();
+      session_.noticeChanges();
       const Uint64 now = SDL_GetPerformanceCounter();
       // A long stall (a dialog, a debugger) counts as one short frame, not a jump in game time.
       const double dt = std::min(static_cast<double>(now - last) / frequency, 0.1);
       last = now;
-      gameTime_ += dt;
-      frame(static_cast<float>(dt));
-      draw();
-      window_->present(renderer_->frame());
+      if (!injectScript(failed, host)) break;
+      if (engineHost.advance(static_cast<float>(dt))) window_->present(engineHost.draw());
       // Aim for 60 frames a second of real time.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       const double rest = ScriptTimeline::kFrameSeconds - spent;
       if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
     }
-    return autoplayStatus();
+    return failed ? 1 : 0;
   }
 
   const PlayerOptions& o_;
-  Trace trace_;
-  std::optional<ScriptTimeline> timeline_;
+  PlayerSession session_;
   std::unique_ptr<PlayerWindow> window_;
-  std::unique_ptr<eng::SoftwareRenderer> renderer_;
-  std::uint64_t frames_ = 0;
-  double gameTime_ = 0.0;
-  eng::Scene* lastScene_ = nullptr;
-  bool lastInputOn_ = true;
-  PlayerAds ads_;
-  std::optional<Autoplay> autoplay_;
 };
 
 }  // namespace

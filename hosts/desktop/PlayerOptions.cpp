@@ -30,7 +30,7 @@ const char* PlayerUsage() {
          "  --seed N              seed of the engine's random generator\n"
          "  --start NAME          open the registered scene NAME (a class name) first\n"
          "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
-         "screenshot)\n"
+         "background, foreground, screenshot)\n"
          "                        points X Y are in the 1136x640 design space with y UP:\n"
          "                        (0,0) is the bottom-left corner, (1136,640) the top-right\n"
          "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"

@@ -102,6 +102,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, con
     } else if (verb == "key") {
       if (w.size() != 2 || w[1] != "back") return fail("expected 'key back'");
       c.kind = ScriptCommand::Kind::KeyBack;
+    } else if (verb == "background" || verb == "foreground") {
+      if (w.size() != 1) return fail("expected '" + verb + "' alone on its line");
+      c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
     } else if (verb == "screenshot") {
       if (w.size() != 2 || !plainFileName(w[1])) {
         return fail("expected 'screenshot NAME' with a plain file name (letters, digits, '-', '_', '.')");

@@ -40,11 +40,15 @@ void PlayerWindow::pollEvents(const Input& input) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
           mouseDown_ = true;
+          mouseX_ = static_cast<float>(e.button.x);
+          mouseY_ = static_cast<float>(e.button.y);
           if (input.touchDown)
             input.touchDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         }
         break;
       case SDL_MOUSEMOTION:
+        mouseX_ = static_cast<float>(e.motion.x);
+        mouseY_ = static_cast<float>(e.motion.y);
         if (mouseDown_ && input.touchMove) {
           input.touchMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         }
@@ -53,6 +57,24 @@ void PlayerWindow::pollEvents(const Input& input) {
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
           mouseDown_ = false;
           if (input.touchUp) input.touchUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_LEAVE:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (mouseDown_) {
+              mouseDown_ = false;
+              if (input.touchCancel) input.touchCancel({mouseX_, mouseY_});
+            }
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && input.minimised) input.minimised();
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            if (input.restored) input.restored();
+            break;
+          default:
+            break;
         }
         break;
       case SDL_KEYUP:

@@ -1,6 +1,7 @@
 // The player's window: an SDL2 window of the screen's pixel size showing the software renderer's
 // frame through a streaming texture, mouse and keys turned into the engine's touches and back
-// key, and the host's confirmation dialog.
+// key (a drag that loses the mouse or the focus is cancelled), minimise and restore told as
+// such, and the host's confirmation dialog.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,10 @@ class PlayerWindow {
  public:
   struct Input {
     std::function<void(eng::Vec2 viewPixels)> touchDown, touchMove, touchUp;
+    // The window lost the mouse or the focus in the middle of a drag.
+    std::function<void(eng::Vec2 viewPixels)> touchCancel;
     std::function<void()> back;
+    std::function<void()> minimised, restored;
     std::function<void()> close;
   };
 
@@ -46,6 +50,7 @@ class PlayerWindow {
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
   bool mouseDown_ = false;
+  float mouseX_ = 0, mouseY_ = 0;
 };
 
 }  // namespace player

@@ -46,6 +46,12 @@ ScriptTimeline::ScriptTimeline(const std::vector<ScriptCommand>& commands) {
       case ScriptCommand::Kind::KeyBack:
         add(TimedInput::Kind::KeyBack, f, 0, 0, c);
         break;
+      case ScriptCommand::Kind::Background:
+        add(TimedInput::Kind::Background, f, 0, 0, c);
+        break;
+      case ScriptCommand::Kind::Foreground:
+        add(TimedInput::Kind::Foreground, f, 0, 0, c);
+        break;
       case ScriptCommand::Kind::Screenshot:
         add(TimedInput::Kind::Screenshot, f, 0, 0, c);
         break;

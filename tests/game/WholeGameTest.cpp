@@ -102,6 +102,9 @@ TEST_P(AutoplayOnScreen, PlaysAllSixDishesFromAFirstLaunchToTheSixthPhoto) {
   for (const auto& e : EventsOf(events, "log")) EXPECT_NE(e.text("level"), "error") << e.text("text");
   EXPECT_TRUE(EventsOf(events, "stuck").empty());
   EXPECT_FALSE(EventsOf(events, "hint").empty()) << "it played by the hints";
+  int done = 0;
+  for (const auto& e : EventsOf(events, "bot")) done += e.text("action") == "done";
+  EXPECT_EQ(done, 1) << "the end of the run is said once";
 }
 
 INSTANTIATE_TEST_SUITE_P(

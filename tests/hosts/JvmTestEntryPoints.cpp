@@ -14,8 +14,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
+#include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
+#include "hosts/core/EngineHost.h"
 
 extern "C" {
 
@@ -31,15 +34,25 @@ JNIEXPORT void JNICALL PASTA_JNI_NAME_testStart(JNIEnv* env, jclass, jint width,
   eng::FileUtils::getInstance().setWritablePath(data);
   eng::UserDefault::getInstance().setStorePath(data + "/UserDefault.store");
   eng::AudioEngine::getInstance().setBackend(std::make_unique<eng::SilentAudioBackend>());
-  eng::Director::getInstance().setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  // JNI_OnLoad made the delegate; the surface is ready now.
-  AppDelegate* app = currentAppDelegate();
-  if (app == nullptr) app = &appStartHook();
-  app->applicationDidFinishLaunching();
+  // JNI_OnLoad made the delegate; the surface is ready now, and this thread is the engine's.
+  hostcore::EngineHost::instance().surfaceCreated(width, height);
 }
 
 JNIEXPORT void JNICALL PASTA_JNI_NAME_testStepFrames(JNIEnv*, jclass, jint frames) {
-  for (jint i = 0; i < frames; ++i) eng::Director::getInstance().mainLoop(1.0f / 60.0f);
+  for (jint i = 0; i < frames; ++i) hostcore::EngineHost::instance().advance(1.0f / 60.0f);
+}
+
+JNIEXPORT jstring JNICALL PASTA_JNI_NAME_testSceneName(JNIEnv* env, jclass) {
+  return env->NewStringUTF(GameSceneClassName(eng::Director::getInstance().getRunningScene()).c_str());
+}
+
+// Where a design point of the game lies in the host's pixels.
+JNIEXPORT jfloatArray JNICALL PASTA_JNI_NAME_testDesignToHost(JNIEnv* env, jclass, jfloat x, jfloat y) {
+  const eng::Vec2 p = eng::Director::getInstance().convertToView(DesignPoint(x, y));
+  const jfloat xy[2] = {p.x, p.y};
+  jfloatArray out = env->NewFloatArray(2);
+  env->SetFloatArrayRegion(out, 0, 2, xy);
+  return out;
 }
 
 JNIEXPORT jfloat JNICALL PASTA_JNI_NAME_testMusicVolume(JNIEnv*, jclass) {
@@ -73,10 +86,6 @@ JNIEXPORT void JNICALL PASTA_JNI_NAME_testCallHost(JNIEnv* env, jclass, jstring 
 }
 
 // The host is done with the library: the game lets go of its delegate, scenes and sound.
-JNIEXPORT void JNICALL PASTA_JNI_NAME_testStop(JNIEnv*, jclass) {
-  destroyAppDelegate();
-  eng::Director::reset();
-  eng::AudioEngine::resetInstance();
-}
+JNIEXPORT void JNICALL PASTA_JNI_NAME_testStop(JNIEnv*, jclass) { hostcore::EngineHost::instance().finish(); }
 
 }  // extern "C"

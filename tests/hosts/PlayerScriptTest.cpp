@@ -24,10 +24,11 @@ TEST(PlayerScript, ReadsEveryCommandAndSkipsComments) {
       "drag 10 20 110 220 0.5\n"
       "key back\n"
       "screenshot after-drag\n"
-      "screenshot done.png\n",
+      "screenshot done.png\n"
+      "background\nforeground\n",
       "t.script", &error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->size(), 9u);
+  ASSERT_EQ(script->size(), 11u);
   EXPECT_EQ((*script)[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_EQ((*script)[0].seconds, 1.5);
   EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Tap);
@@ -38,6 +39,8 @@ TEST(PlayerScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ((*script)[6].kind, ScriptCommand::Kind::KeyBack);
   EXPECT_EQ((*script)[7].name, "after-drag.png");
   EXPECT_EQ((*script)[8].name, "done.png");
+  EXPECT_EQ((*script)[9].kind, ScriptCommand::Kind::Background);
+  EXPECT_EQ((*script)[10].kind, ScriptCommand::Kind::Foreground);
 }
 
 TEST(PlayerScript, NamesTheLineOfABadCommand) {
@@ -53,6 +56,7 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
       {"move 1 2 3\n", "s.txt:1: expected 'move X Y'"},
       {"drag 1 2 3 4 0\n", "s.txt:1: expected 'drag X1 Y1 X2 Y2 S'"},
       {"key home\n", "s.txt:1: expected 'key back'"},
+      {"background now\n", "s.txt:1: expected 'background' alone on its line"},
       {"screenshot ../escape\n", "s.txt:1: expected 'screenshot NAME'"},
       {"screenshot a/b\n", "s.txt:1: expected 'screenshot NAME'"},
       {"\n\njump 1 2\n", "s.txt:3: unknown command 'jump'"},

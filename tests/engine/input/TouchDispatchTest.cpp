@@ -74,6 +74,15 @@ TEST_F(TouchDispatch, EveryClaimingListenerHearsTheMovesAndTheEnd) {
   engine.down({10, 10});
   engine.cancel({10, 10});
   EXPECT_EQ(heard(), "panel began, decline began, station began, panel cancelled, station cancelled");
+  // A host that loses the finger cancels whatever touch is down, once.
+  engine.down({10, 10});
+  engine.move({20, 20});
+  heard();
+  auto& input = Director::getInstance().getEventDispatcher();
+  input.cancelActiveTouch();
+  input.cancelActiveTouch();
+  EXPECT_EQ(heard(), "panel cancelled, station cancelled");
+  EXPECT_FALSE(input.isTouchActive());
 }
 
 TEST_F(TouchDispatch, LocationsAreConvertedFromViewPixelsToDesignAndNodeSpace) {

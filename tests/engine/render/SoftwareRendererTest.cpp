@@ -313,8 +313,9 @@ TEST(SoftwareRenderer, DrawsIntoATextureItIsGiven) {
   EXPECT_GT(target->version(), before) << "whoever wraps the texture must see it changed";
 }
 
-// The band mode must draw exactly what one thread draws, whatever crosses the band edges.
-TEST(SoftwareRenderer, DrawsTheSameFrameOnEightThreadsAsOnOne) {
+// The band mode must draw exactly what one thread draws, whatever crosses the band edges, and so
+// must a frame drawn straight into a host's buffer.
+TEST(SoftwareRenderer, DrawsTheSameFrameOnEightThreadsAsOnOneAndStraightIntoAHostsBuffer) {
   std::mt19937 rng(7);
   auto pic = std::make_shared<Texture>(37, 23, "noise");
   for (int i = 0; i < 37 * 23; ++i) {
@@ -348,6 +349,25 @@ TEST(SoftwareRenderer, DrawsTheSameFrameOnEightThreadsAsOnOne) {
   const Texture& b = eight.frame();
   for (int i = 0; i < 173 * 161; ++i)
     ASSERT_EQ(hex(a.pixels()[i]), hex(b.pixels()[i])) << "at " << i % 173 << "," << i / 173;
+
+  // The host's buffer moves between frames (a pinned Java array may); the renderer's own picture
+  // keeps its last frame.
+  for (int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    SoftwareRenderer r(173, 161, threads);
+    std::vector<std::uint32_t> first(173 * 161), second(173 * 161);
+    r.setExternalPixels(first.data());
+    drawAll(r);
+    r.flush();
+    r.setExternalPixels(second.data());
+    drawAll(r);
+    r.setExternalPixels(nullptr);
+    for (int i = 0; i < 173 * 161; ++i) {
+      ASSERT_EQ(hex(first[i]), hex(a.pixels()[i])) << "at " << i % 173 << "," << i / 173;
+      ASSERT_EQ(hex(second[i]), hex(a.pixels()[i])) << "at " << i % 173 << "," << i / 173;
+    }
+    EXPECT_EQ(r.frame().pixels()[0], 0u) << "its own picture was never drawn";
+  }
 }
 
 // A turned or large picture is only composited where its visible pixels can reach. To see that this

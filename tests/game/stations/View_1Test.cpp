@@ -211,6 +211,25 @@ TEST_F(View1Test, AToolLetGoAwayFromTheBowlReturnsAndItsCueRestarts) {
   EXPECT_EQ(station_->stepCounter(), 1);
 }
 
+TEST_F(View1Test, ACancelledDragEndsAsALiftAwayFromTheBowlEvenWhenItStopsOverTheBowl) {
+  stepTo(1.3);
+  const eng::Vec2 start = flourBowl_->getPosition();
+  engine_->down(centreOf(flourBowl_));
+  engine_->move({600, 500});
+  ASSERT_NE(station_->dragMode(), 0);
+  // The host lost the finger with the bowl's pour point under it: nothing drops.
+  engine_->cancel(bowl());
+  EXPECT_EQ(station_->dragMode(), 0);
+  advance(0.52);
+  EXPECT_TRUE(near(flourBowl_->getPosition(), start)) << "the flour bowl goes back";
+  advance(0.3);
+  EXPECT_EQ(station_->stepCounter(), 1);
+  EXPECT_FALSE(station_->isBusy());
+  engine_->down(centreOf(flourBowl_));
+  EXPECT_NE(station_->dragMode(), 0) << "the next touch picks it up again";
+  engine_->up(centreOf(flourBowl_));
+}
+
 TEST_F(View1Test, AFingerBelowTheFloorKeepsTheToolFiftyAboveIt) {
   stepTo(1.3);
   engine_->down(centreOf(flourBowl_));
@@ -224,9 +243,11 @@ TEST_F(View1Test, TheSaltBottleShakesByItselfAndIsPickedUpSilently) {
   playSteps(1);
   ASSERT_EQ(station_->stepCounter(), 2);
   const double start = now();
-  engine_->down(centreOf(salt_));
+  const eng::Vec2 from = centreOf(salt_);
+  engine_->down(from);
   EXPECT_TRUE(effectsSince(start).empty()) << "the salt bottle is picked up without a sound";
-  const double drop = dropOnBowl(salt_);
+  const double drop = moveUntilDropped(from, bowl(), 12);
+  engine_->up(bowl());
   advance(0.8);
   EXPECT_FALSE(tapHand_->isVisible()) << "the salt never waits for a tap";
   EXPECT_THAT(effectsSince(start), ElementsAre("SaltSound 2.mp3"));

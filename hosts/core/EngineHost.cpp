@@ -1,0 +1,228 @@
+#include "hosts/core/EngineHost.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/texture/Texture.h"
+#include "game/app/AppDelegate.h"
+
+namespace hostcore {
+namespace {
+constexpr const char* kTag = "host";
+constexpr int kMostThreads = 8;
+}  // namespace
+
+EngineHost& EngineHost::instance() {
+  static EngineHost host;
+  return host;
+}
+
+bool EngineHost::accepting(const char* what) const {
+  switch (state_.load()) {
+    case State::NoSurface:
+      eng::Log::printf(eng::LogLevel::Warn, kTag, "%s before the surface was created: ignored", what);
+      return false;
+    case State::Finished:
+      eng::Log::printf(eng::LogLevel::Warn, kTag, "%s after the library was finished: ignored", what);
+      return false;
+    case State::Running:
+      break;
+  }
+  return true;
+}
+
+void EngineHost::runOnEngine(std::function<void()> task) {
+  if (onEngineThread()) {
+    task();
+  } else {
+    eng::Director::getInstance().postToMainThread(std::move(task));
+  }
+}
+
+void EngineHost::setRenderThreads(int threads) {
+  threads_ = threads;
+  if (renderer_) renderer_->setThreadCount(std::clamp(threads, 1, eng::SoftwareRenderer::kMaxThreads));
+}
+
+void EngineHost::makeRenderer() {
+  int threads = threads_;
+  if (threads <= 0)
+    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+  renderer_ = std::make_unique<eng::SoftwareRenderer>(width_, height_, threads);
+}
+
+bool EngineHost::surfaceCreated(int width, int height) {
+  if (state_.load() == State::Finished) {
+    eng::Log::error(kTag, "surface created after the library was finished: ignored");
+    return false;
+  }
+  if (width <= 0 || height <= 0) {
+    eng::Log::printf(eng::LogLevel::Error, kTag, "surface created with %d x %d pixels: not a screen, ignored",
+                     width, height);
+    return false;
+  }
+  eng::Director& director = eng::Director::getInstance();
+  // The thread that draws is the engine's, also when a new surface comes up on a new thread.
+  engineThread_.store(std::this_thread::get_id());
+  if (state_.load() == State::Running) {
+    if (width != width_ || height != height_) {
+      eng::Log::printf(
+          eng::LogLevel::Info, kTag,
+          "surface now %d x %d pixels (was %d x %d): the game keeps its layout, the view is rescaled", width,
+          height, width_, height_);
+      width_ = width;
+      height_ = height;
+      director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+      makeRenderer();
+    }
+    return true;
+  }
+  width_ = width;
+  height_ = height;
+  director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  AppDelegate* app = currentAppDelegate();
+  if (app == nullptr) app = &appStartHook();
+  makeRenderer();
+  state_.store(State::Running);
+  app->applicationDidFinishLaunching();
+  return true;
+}
+
+bool EngineHost::advance(float seconds) {
+  if (!accepting("frame")) return false;
+  if (!onEngineThread()) {
+    eng::Log::error(kTag, "frame on another thread than the surface's: ignored");
+    return false;
+  }
+  eng::Director& director = eng::Director::getInstance();
+  if (frameHooks_.before) frameHooks_.before(seconds);
+  director.mainLoop(seconds);
+  if (frameHooks_.after) frameHooks_.after();
+  return director.isAnimating();
+}
+
+void EngineHost::drawScene() {
+  renderer_->clear({0, 0, 0, 1});
+  eng::Director::getInstance().drawScene(*renderer_);
+  if (overlay_) overlay_(*renderer_, width_, height_);
+  renderer_->flush();
+}
+
+const eng::Texture& EngineHost::draw() {
+  renderer_->setExternalPixels(nullptr);
+  drawScene();
+  return renderer_->frame();
+}
+
+bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
+  if (!accepting("frame")) return false;
+  if (width != width_ || height != height_ || pixels == nullptr) {
+    eng::Log::printf(eng::LogLevel::Error, kTag,
+                     "frame into a %d x %d buffer, but the surface is %d x %d pixels: nothing drawn", width,
+                     height, width_, height_);
+    return false;
+  }
+  // Straight into the host's buffer: the picture is never copied. The renderer keeps pointing
+  // there, since a host hands the same buffer frame after frame.
+  renderer_->setExternalPixels(pixels);
+  drawScene();
+  return true;
+}
+
+bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
+  return advance(seconds) && drawInto(pixels, width, height);
+}
+
+void EngineHost::finish() {
+  if (state_.load() == State::Finished) {
+    eng::Log::error(kTag, "finish after the library was finished: ignored");
+    return;
+  }
+  state_.store(State::Finished);
+  renderer_.reset();
+  destroyAppDelegate();
+  eng::Director::reset();
+  eng::AudioEngine::resetInstance();
+}
+
+void EngineHost::reset() {
+  renderer_.reset();
+  state_.store(State::NoSurface);
+  engineThread_.store(std::thread::id{});
+  width_ = height_ = threads_ = 0;
+  paused_ = false;
+  touchFilter_ = {};
+  overlay_ = {};
+  lifecycle_ = {};
+  frameHooks_ = {};
+}
+
+void EngineHost::deliverTouch(TouchPhase phase, int id, eng::Vec2 hostPixels) {
+  // The view is the surface's size, so host pixels are view pixels.
+  if (touchFilter_ && touchFilter_(phase, hostPixels)) return;
+  eng::EventDispatcher& input = eng::Director::getInstance().getEventDispatcher();
+  switch (phase) {
+    case TouchPhase::Began:
+      input.touchBegan(id, hostPixels);
+      break;
+    case TouchPhase::Moved:
+      input.touchMoved(id, hostPixels);
+      break;
+    case TouchPhase::Ended:
+      input.touchEnded(id, hostPixels);
+      break;
+    case TouchPhase::Cancelled:
+      input.touchCancelled(id, hostPixels);
+      break;
+  }
+}
+
+void EngineHost::touch(TouchPhase phase, int id, float x, float y) {
+  static constexpr const char* kNames[] = {"touch began", "touch moved", "touch ended", "touch cancelled"};
+  if (!accepting(kNames[static_cast<int>(phase)])) return;
+  runOnEngine([this, phase, id, x, y] {
+    if (state_.load() == State::Running) deliverTouch(phase, id, {x, y});
+  });
+}
+
+void EngineHost::backKey() {
+  if (!accepting("back key")) return;
+  runOnEngine([this] {
+    if (state_.load() != State::Running) return;
+    eng::EventDispatcher& input = eng::Director::getInstance().getEventDispatcher();
+    input.keyPressed(eng::KeyCode::Back);
+    input.keyReleased(eng::KeyCode::Back);
+  });
+}
+
+void EngineHost::enterBackground() {
+  if (state_.load() != State::Running || paused_) return;
+  paused_ = true;
+  // A finger on the glass when the app goes away never comes up: the game hears it cancelled.
+  eng::Director::getInstance().getEventDispatcher().cancelActiveTouch();
+  if (AppDelegate* app = currentAppDelegate()) app->applicationDidEnterBackground();
+  if (lifecycle_) lifecycle_(true);
+}
+
+void EngineHost::enterForeground() {
+  if (state_.load() != State::Running || !paused_) return;
+  paused_ = false;
+  if (AppDelegate* app = currentAppDelegate()) app->applicationWillEnterForeground();
+  if (lifecycle_) lifecycle_(false);
+}
+
+void EngineHost::pause() {
+  if (!accepting("pause")) return;
+  runOnEngine([this] { enterBackground(); });
+}
+
+void EngineHost::resume() {
+  if (!accepting("resume")) return;
+  runOnEngine([this] { enterForeground(); });
+}
+
+}  // namespace hostcore

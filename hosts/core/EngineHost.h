@@ -1,0 +1,117 @@
+// The engine as every host drives it: the surface comes up (the launch runs once), frames advance
+// by the host's elapsed time and are drawn into a picture the host owns, and touches (host pixels,
+// y down), the back key, pause and resume come in. The thread that brings the surface up is the
+// engine's thread: a call from any other thread is queued onto it and runs at the start of its
+// next frame; on the engine's thread it acts at once. The JNI entry points and the desktop player
+// both go through here, so a touch means the same to the game whichever host sends it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Renderer;
+class SoftwareRenderer;
+class Texture;
+}  // namespace eng
+
+namespace hostcore {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class EngineHost {
+ public:
+  static EngineHost& instance();
+
+  enum class State { NoSurface, Running, Finished };
+
+  // --- The engine's thread --------------------------------------------------------------------
+  // The first call runs the launch on a screen of `width` x `height` pixels, and this thread
+  // becomes the engine's (a later call's thread takes over). A later call (the
+  // surface made again after a pause) re-attaches without launching: the game keeps the layout
+  // of its launch and a new size only rescales the view, touches following it. False (logged)
+  // for a size that is not positive, or after finish().
+  bool surfaceCreated(int width, int height);
+  // Advances the engine by `seconds` of the host's clock. False while paused: time stands still
+  // and there is nothing new to draw.
+  bool advance(float seconds);
+  // Draws the running scene, then the overlay, into the host's own picture (premultiplied
+  // ARGB 8888, the surface's size) and returns it.
+  const eng::Texture& draw();
+  // Draws the running scene and the overlay into `pixels`, a picture of the host's: width x
+  // height, rows top to bottom, one native-endian 0xAARRGGBB a pixel (every pixel is opaque, so
+  // premultiplied or not reads the same). A buffer of another size than the surface is refused
+  // (logged) and left as it was. Must not run the game: a JNI host calls it with the buffer
+  // pinned.
+  bool drawInto(std::uint32_t* pixels, int width, int height);
+  // advance() then drawInto(): returns whether the picture changed. It is false while paused,
+  // and then `pixels` is left as it was; every frame that runs counts as changed (the game's
+  // cues move all the time).
+  bool frame(float seconds, std::uint32_t* pixels, int width, int height);
+  // The host is done with the library: the game lets go of its delegate, scenes and sound. Every
+  // later call is a log line.
+  void finish();
+
+  // --- Any thread -----------------------------------------------------------------------------
+  void touch(TouchPhase phase, int id, float x, float y);
+  void backKey();
+  void pause();   // the app goes to the background
+  void resume();  // and comes back to the foreground
+
+  // --- Hooks of hosts that show more than the game (the ad kit's stand-in), engine's thread ----
+  // Sees every touch in view pixels before the game; true takes it, and the game never hears it.
+  using TouchFilter = std::function<bool(TouchPhase phase, eng::Vec2 viewPixels)>;
+  void setTouchFilter(TouchFilter filter) { touchFilter_ = std::move(filter); }
+  // Drawn over the scene in every picture.
+  using Overlay = std::function<void(eng::Renderer& renderer, int width, int height)>;
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  // Told when the game has gone to the background (true) or come back (false).
+  using LifecycleObserver = std::function<void(bool background)>;
+  void setLifecycleObserver(LifecycleObserver observer) { lifecycle_ = std::move(observer); }
+  // Told just before a frame of `seconds` runs, and just after it ran.
+  struct FrameHooks {
+    std::function<void(float seconds)> before;
+    std::function<void()> after;
+  };
+  void setFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+  // Drawing threads of the picture (counting the engine's own); the default is one a core, at most 8.
+  void setRenderThreads(int threads);
+
+  State state() const { return state_.load(); }
+  bool isPaused() const { return paused_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Forgets everything, hooks too: a fresh host for the next test or run. Engine's thread.
+  void reset();
+
+ private:
+  EngineHost() = default;
+  // Whether a call named `what` may go on; logs why not.
+  bool accepting(const char* what) const;
+  bool onEngineThread() const { return engineThread_.load() == std::this_thread::get_id(); }
+  void runOnEngine(std::function<void()> task);
+  void deliverTouch(TouchPhase phase, int id, eng::Vec2 hostPixels);
+  void enterBackground();
+  void enterForeground();
+  void makeRenderer();
+  void drawScene();
+
+  std::atomic<State> state_{State::NoSurface};
+  std::atomic<std::thread::id> engineThread_{};
+  int width_ = 0, height_ = 0;
+  int threads_ = 0;  // 0: one a core
+  bool paused_ = false;
+  std::unique_ptr<eng::SoftwareRenderer> renderer_;
+  TouchFilter touchFilter_;
+  Overlay overlay_;
+  LifecycleObserver lifecycle_;
+  FrameHooks frameHooks_;
+};
+
+}  // namespace hostcore

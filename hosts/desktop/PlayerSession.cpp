@@ -1,0 +1,369 @@
+#include "hosts/desktop/PlayerSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "bridge/HostBridge.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Excerpt.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/image/Image.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/texture/Texture.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/DeploymentSettings.h"
+#include "game/app/GameGlobals.h"
+#include "game/app/NativeBridge.h"
+#include "game/app/SceneRegistry.h"
+#include "hosts/core/EngineHost.h"
+#include "hosts/desktop/PlayerScript.h"
+#include "hosts/desktop/TracingAudioBackend.h"
+
+#ifndef PLAYER_DEFAULT_ASSETS
+#define PLAYER_DEFAULT_ASSETS "assets"
+#endif
+
+namespace player {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStoreFile = "UserDefault.store";
+
+Json sizeJson(eng::Size s) { return Json::pair(s.width, s.height); }
+
+void traceLaunch(Trace& trace, const PlayerOptions& o) {
+  trace.emit("launch", {{"screen", Json::pair(static_cast<float>(o.width), static_cast<float>(o.height))},
+                        {"screenSize", sizeJson(screenSize)},
+                        {"CurscreenSize", sizeJson(CurscreenSize)},
+                        {"deviceResolutionSize", sizeJson(deviceResolutionSize)},
+                        {"ViewResolutionSize", sizeJson(ViewResolutionSize)},
+                        {"designResolutionScale", Json::num(designResolutionScale)},
+                        {"deviceResolutionScale", Json::num(deviceResolutionScale)},
+                        {"GameLayerPositionX", Json::num(GameLayerPositionX)},
+                        {"GameLayerPositionY", Json::num(GameLayerPositionY)},
+                        {"LongdeviceScaleXDiff", Json::num(LongdeviceScaleXDiff)},
+                        {"LongdeviceScaleYDiff", Json::num(LongdeviceScaleYDiff)},
+                        {"isiPhoneX", Json::boolean(isiPhoneX)},
+                        {"FitScale", Json::num(FitScale())},
+                        {"ParticleScale", Json::num(ParticleScale())}});
+}
+
+hostcore::TouchPhase phaseOf(HostInput::Kind kind) {
+  return kind == HostInput::Kind::Down   ? hostcore::TouchPhase::Began
+         : kind == HostInput::Kind::Move ? hostcore::TouchPhase::Moved
+                                         : hostcore::TouchPhase::Ended;
+}
+
+}  // namespace
+
+PlayerSession::PlayerSession(const PlayerOptions& options) : o_(options) {}
+
+// Everything the engine and the game hold, let go in order when the run ends, whatever way it ends.
+PlayerSession::~PlayerSession() {
+  if (!opened_) return;
+  eng::Director::getInstance().getEventDispatcher().setEnabledObserver({});
+  hostcore::EngineHost::instance().reset();
+  destroyAppDelegate();
+  eng::Director::reset();
+  bridge::setHostBridge(nullptr);
+  eng::UrlOpener::setHandler({});
+  eng::UserDefault::getInstance().setObserver({});
+  eng::AudioEngine::resetInstance();
+  eng::Log::setSink({});
+}
+
+int PlayerSession::fail(int status, const std::string& message) {
+  std::fprintf(stderr, "play: %s\n", message.c_str());
+  return status;
+}
+
+int PlayerSession::open(const DeviceOpener& openDevices) {
+  // --- Input first: a bad script or deployment changes nothing and runs nothing.
+  std::vector<ScriptCommand> commands;
+  if (!o_.script.empty()) {
+    std::string error;
+    auto parsed = LoadScript(o_.script, &error);
+    if (!parsed) return fail(2, error);
+    commands = std::move(*parsed);
+  }
+  timeline_.emplace(commands);
+
+  {
+    std::string error;
+    auto settings = o_.deployment.empty()
+                        ? ParseBuiltInDeployment(SecretSources::process(), &error)
+                        : LoadDeploymentSettings(o_.deployment, SecretSources::process(), &error);
+    if (!settings) return fail(2, error);
+    if (settings->appLovinKeyIsDevelopment) {
+      std::printf("[player] no AppLovin key given: the fake development key is in use\n");
+    }
+    SetDeployment(std::move(*settings));
+  }
+
+  // By name only: building the scene now, before the asset folders are set, would report every
+  // picture of it missing.
+  const std::vector<std::string> scenes = RegisteredGameScenes();
+  if (!o_.start.empty() && std::find(scenes.begin(), scenes.end(), o_.start) == scenes.end()) {
+    std::string names;
+    for (const auto& n : scenes) names += " " + n;
+    return fail(2, "--start " + eng::excerpt(o_.start) + ": no scene of that name (registered:" +
+                       (names.empty() ? std::string(" none") : names) + ")");
+  }
+
+  if (std::string why; !eng::FileUtils::makeFolders(o_.dataDir, &why))
+    return fail(1, "the data folder " + o_.dataDir + " cannot be made: " + why);
+
+  if (!o_.trace.empty()) {
+    std::string error;
+    if (!trace_.open(o_.trace, &error)) return fail(1, error);
+  }
+  trace_.setClock([this] { return gameTime_; });
+
+  opened_ = true;
+  eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
+    trace_.emit(
+        "log",
+        {{"tag", Json::str(tag)}, {"level", Json::str(eng::logLevelName(level))}, {"text", Json::str(text)}});
+    std::fprintf(stderr, "%s/%.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
+                 tag.data(), static_cast<int>(text.size()), text.data());
+  });
+
+  // --- The platform the game runs on.
+  auto& files = eng::FileUtils::getInstance();
+  files.setSearchPaths({assetFolder()});
+  if (!files.setWritablePath(o_.dataDir))
+    return fail(1, o_.dataDir + ": cannot use it as the writable folder");
+
+  auto& store = eng::UserDefault::getInstance();
+  store.setObserver([this](const std::string& key, eng::SettingType type, const std::string& value) {
+    trace_.emit("setting", {{"key", Json::str(key)},
+                            {"type", Json::str(eng::settingTypeName(type))},
+                            {"value", Json::str(value)}});
+  });
+  // An autoplay run of its own folder starts as a first launch: only the store the player wrote
+  // there goes.
+  if (o_.autoplay && !o_.dataGiven) {
+    std::error_code ignored;  // no store yet is a first launch too
+    fs::remove(files.getWritablePath() + "/" + kStoreFile, ignored);
+  }
+  store.setStorePath(files.getWritablePath() + "/" + kStoreFile);
+
+  eng::UrlOpener::setHandler([this](const std::string& address) {
+    trace_.emit("url", {{"address", Json::str(address)}});
+    std::printf("[host] web page: %s\n", address.c_str());
+    std::fflush(stdout);
+    return true;
+  });
+
+  if (o_.seed) eng::Random::shared().seed(*o_.seed);
+
+  std::unique_ptr<eng::AudioBackend> speakers;
+  if (openDevices) {
+    if (const int status = openDevices(speakers); status != 0) return status;
+  }
+  if (!speakers) speakers = std::make_unique<eng::SilentAudioBackend>();
+  eng::AudioEngine::getInstance().setBackend(
+      std::make_unique<TracingAudioBackend>(std::move(speakers), trace_));
+
+  PlayerAds::start(o_.ads, o_.headless, o_.adCloseGiven);
+  AppDelegate::setStartSceneOverride(o_.start);
+
+  // Background and foreground, whether a script, the window or the host asked for them.
+  hostcore::EngineHost& host = hostcore::EngineHost::instance();
+  host.setLifecycleObserver(
+      [this](bool background) { trace_.emit(background ? "background" : "foreground", {}); });
+  return 0;
+}
+
+std::string PlayerSession::assetFolder() const {
+  return o_.assets.empty() ? std::string(PLAYER_DEFAULT_ASSETS) : o_.assets;
+}
+
+void PlayerSession::launched() {
+  traceLaunch(trace_, o_);
+  eng::EventDispatcher& input = eng::Director::getInstance().getEventDispatcher();
+  lastInputOn_ = input.isEnabled();
+  // Every flip of the input switch, even an off and on again within one frame (a scene that
+  // hands over switches input off and the next one switches it on as it is built).
+  input.setEnabledObserver([this](bool on) {
+    if (on == lastInputOn_) return;
+    lastInputOn_ = on;
+    trace_.emit("input", {{"on", Json::boolean(on)}});
+  });
+
+  // A click on an ad is the ad's: the game under it never hears that touch.
+  hostcore::EngineHost& host = hostcore::EngineHost::instance();
+  host.setTouchFilter([this](hostcore::TouchPhase phase, eng::Vec2 p) {
+    switch (phase) {
+      case hostcore::TouchPhase::Began:
+        return ads_.touchDown(p, o_.height);
+      case hostcore::TouchPhase::Moved:
+        return ads_.swallows();
+      case hostcore::TouchPhase::Ended:
+      case hostcore::TouchPhase::Cancelled:
+        return ads_.touchUp();
+    }
+    return false;
+  });
+  host.setFrameHooks({[this](float seconds) {
+                        // What happens inside a frame happens at the time the frame runs up to.
+                        gameTime_ = o_.headless
+                                        ? static_cast<double>(frames_ + 1) * ScriptTimeline::kFrameSeconds
+                                        : gameTime_ + seconds;
+                      },
+                      [this] { afterFrame(); }});
+  host.setOverlay(
+      [](eng::Renderer& renderer, int width, int height) { PlayerAds::draw(renderer, width, height); });
+  if (o_.autoplay) startAutoplay();
+  noticeChanges();
+}
+
+void PlayerSession::startAutoplay() {
+  // The autoplay's pictures are drawn here, from the engine host's own picture of the screen: the
+  // same in every host.
+  auto shot = [this](const std::string& name) -> std::string {
+    if (!o_.screenshotDirGiven) return {};
+    HostInput in;
+    in.kind = HostInput::Kind::Screenshot;
+    in.name = name + ".png";
+    return screenshot(in, hostcore::EngineHost::instance().draw().pixels())
+               ? (fs::path(o_.screenshotDir) / in.name).string()
+               : std::string();
+  };
+  auto toScreen = [](eng::Vec2 world) { return eng::Director::getInstance().convertToView(world); };
+  auto emit = [this](std::string_view ev, const std::vector<Field>& fields) { trace_.emit(ev, fields); };
+  autoplay_.emplace(Autoplay::Settings{.dishes = o_.dishes}, emit, shot, toScreen);
+}
+
+bool PlayerSession::autoplayOver() const {
+  return autoplay_ && autoplay_->state() != Autoplay::State::Playing;
+}
+
+PlayerSession::Step PlayerSession::beforeFrame() {
+  Step step;
+  const eng::Director& director = eng::Director::getInstance();
+  for (const TimedInput& e : timeline_->due(frames_)) {
+    HostInput in;
+    in.line = e.line;
+    in.name = e.name;
+    switch (e.kind) {
+      case TimedInput::Kind::Down:
+      case TimedInput::Kind::Move:
+      case TimedInput::Kind::Up: {
+        // Script points are design points, placed on this screen as the game places its own.
+        const eng::Vec2 p = director.convertToView(DesignPoint(e.x, e.y));
+        in.kind = e.kind == TimedInput::Kind::Down   ? HostInput::Kind::Down
+                  : e.kind == TimedInput::Kind::Move ? HostInput::Kind::Move
+                                                     : HostInput::Kind::Up;
+        in.x = p.x;
+        in.y = p.y;
+        break;
+      }
+      case TimedInput::Kind::KeyBack:
+        in.kind = HostInput::Kind::KeyBack;
+        break;
+      case TimedInput::Kind::Background:
+        in.kind = HostInput::Kind::Background;
+        break;
+      case TimedInput::Kind::Foreground:
+        in.kind = HostInput::Kind::Foreground;
+        break;
+      case TimedInput::Kind::Screenshot:
+        in.kind = HostInput::Kind::Screenshot;
+        break;
+    }
+    step.input.push_back(std::move(in));
+  }
+  if (autoplay_ && !autoplayOver()) {
+    eng::Scene* scene = director.getRunningScene();
+    for (const AutoTouch& t : autoplay_->tick(scene, GameSceneClassName(scene), gameTime_)) {
+      const eng::Vec2 p = director.convertToView(t.at);
+      HostInput in;
+      in.kind = t.kind == AutoTouch::Kind::Down   ? HostInput::Kind::Down
+                : t.kind == AutoTouch::Kind::Move ? HostInput::Kind::Move
+                                                  : HostInput::Kind::Up;
+      in.x = p.x;
+      in.y = p.y;
+      step.input.push_back(std::move(in));
+    }
+  }
+  const bool timeUp = o_.seconds && gameTime_ + 1e-9 >= *o_.seconds;
+  // Without --seconds a headless run ends with its script (or at once, without one); an autoplay
+  // run ends when it has played its dishes or is stuck.
+  const bool scriptOver = o_.headless && !o_.seconds && !autoplay_ &&
+                          (o_.script.empty() || frames_ >= timeline_->endFrame());
+  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver();
+  return step;
+}
+
+void PlayerSession::afterFrame() {
+  ++frames_;
+  noticeChanges();
+}
+
+void PlayerSession::noticeChanges() {
+  eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+  if (scene != lastScene_) {
+    lastScene_ = scene;
+    trace_.emit("scene", {{"name", Json::str(GameSceneClassName(scene))}});
+  }
+}
+
+bool PlayerSession::screenshot(const HostInput& input, const std::uint32_t* pixels) {
+  const fs::path path = fs::path(o_.screenshotDir) / input.name;
+  // A screenshot of the autoplay's has no script line.
+  const char* source = input.line > 0 ? o_.script.c_str() : "autoplay";
+  if (std::string why; !eng::FileUtils::makeFolders(o_.screenshotDir, &why)) {
+    std::fprintf(stderr, "play: %s:%d: screenshot %s: the screenshot folder cannot be made: %s\n", source,
+                 input.line, path.c_str(), why.c_str());
+    return false;
+  }
+  eng::Texture picture(o_.width, o_.height);
+  std::copy(pixels, pixels + static_cast<std::size_t>(o_.width) * static_cast<std::size_t>(o_.height),
+            picture.pixels());
+  std::vector<std::uint8_t> png;
+  std::string error;
+  if (!eng::encodePng(picture.toImage(), png, &error) ||
+      !eng::FileUtils::getInstance().writeFileAtomically(path.string(), png, &error)) {
+    std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", source, input.line, path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int PlayerSession::close() {
+  trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
+  return autoplay_ && autoplay_->state() == Autoplay::State::Stuck ? 3 : 0;
+}
+
+void InjectHostInput(const HostInput& input) {
+  hostcore::EngineHost& host = hostcore::EngineHost::instance();
+  switch (input.kind) {
+    case HostInput::Kind::Down:
+    case HostInput::Kind::Move:
+    case HostInput::Kind::Up:
+      host.touch(phaseOf(input.kind), 0, input.x, input.y);
+      break;
+    case HostInput::Kind::KeyBack:
+      host.backKey();
+      break;
+    case HostInput::Kind::Background:
+      host.pause();
+      break;
+    case HostInput::Kind::Foreground:
+      host.resume();
+      break;
+    case HostInput::Kind::Screenshot:
+      break;
+  }
+}
+
+}  // namespace player

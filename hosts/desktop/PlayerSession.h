@@ -1,0 +1,104 @@
+// One run of the player, whichever host drives its frames (the native player's loop, or the Java
+// host through the library's entry points): the platform set up from the player's options, the
+// trace, the script laid out on the frame clock and handed out frame by frame as input in the
+// host's pixels, screenshots, and the end of the run. The engine itself is driven through
+// hostcore::EngineHost by the host.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/Autoplay.h"
+#include "hosts/desktop/PlayerAds.h"
+#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/desktop/Trace.h"
+
+namespace eng {
+class AudioBackend;
+class Scene;
+}  // namespace eng
+
+namespace player {
+
+// Script input of one frame, in the host's pixels (y down), as a host hands it to the engine.
+struct HostInput {
+  enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Screenshot };
+  Kind kind = Kind::Down;
+  float x = 0, y = 0;  // host pixels: Down, Move, Up
+  std::string name;    // Screenshot: the file name
+  int line = 0;        // the script line
+};
+
+// Hands one script input to the engine host as a host's own input would come (a screenshot is
+// the host's to take, from its own picture).
+void InjectHostInput(const HostInput& input);
+
+class PlayerSession {
+ public:
+  explicit PlayerSession(const PlayerOptions& options);
+  ~PlayerSession();
+  PlayerSession(const PlayerSession&) = delete;
+  PlayerSession& operator=(const PlayerSession&) = delete;
+
+  // Everything before the surface comes up: script, deployment, folders, trace, log, settings
+  // store, web pages, random seed, sound (silence without speakers) and the ad kit. The
+  // host bridge is the host's to install. 0 when the run can go on, else the player's exit
+  // status, the reason printed.
+  // `openDevices` opens the host's window and sound once the input is known to be good: it
+  // returns 0 or an exit status, and may leave `speakers` null.
+  using DeviceOpener = std::function<int(std::unique_ptr<eng::AudioBackend>& speakers)>;
+  int open(const DeviceOpener& openDevices);
+  // The surface is up and the game launched: the launch goes to the trace and the session starts
+  // watching scenes and the input switch. Installs the ad kit on the engine host.
+  void launched();
+
+  // The input due before the next frame. `goOn` false: the run ends after the input (time is up,
+  // the script is over, the exit was confirmed). The session follows the frames the engine host
+  // runs (the game clock, scene hand-overs); a headless run's frames are always
+  // ScriptTimeline::kFrameSeconds of game time, whatever the host says.
+  struct Step {
+    std::vector<HostInput> input;
+    bool goOn = true;
+  };
+  Step beforeFrame();
+  // A script input was handed to the engine: the trace learns of any scene hand-over.
+  void noticeChanges();
+  // Writes a script screenshot from a picture of the screen's size (premultiplied, opaque).
+  // False when it cannot be written (printed with the script line).
+  bool screenshot(const HostInput& input, const std::uint32_t* pixels);
+  // Ends the trace; returns the run's exit status (3: the autoplay got stuck).
+  int close();
+
+  // The exit dialog was confirmed (the host asks nobody headless).
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  Trace& trace() { return trace_; }
+  // The asset folder the run uses (--assets, or the repo's).
+  std::string assetFolder() const;
+  const PlayerOptions& options() const { return o_; }
+
+ private:
+  int fail(int status, const std::string& message);
+  void afterFrame();
+  void startAutoplay();
+  bool autoplayOver() const;
+
+  const PlayerOptions& o_;
+  Trace trace_;
+  std::optional<ScriptTimeline> timeline_;
+  std::uint64_t frames_ = 0;
+  double gameTime_ = 0.0;
+  eng::Scene* lastScene_ = nullptr;
+  bool lastInputOn_ = true;
+  bool quitRequested_ = false;
+  bool opened_ = false;
+  PlayerAds ads_;
+  std::optional<Autoplay> autoplay_;
+};
+
+}  // namespace player

@@ -1,0 +1,108 @@
+// The engine host every host drives: what it does with calls that come too early, too late, from
+// another thread, or with a surface of another size.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "hosts/core/EngineHost.h"
+#include "tests/support/LogRecorder.h"
+
+namespace {
+using hostcore::EngineHost;
+using hostcore::TouchPhase;
+
+class EngineHostTest : public testing::Test {
+ protected:
+  void SetUp() override { host_.reset(); }
+  void TearDown() override {
+    if (host_.state() == EngineHost::State::Running) host_.finish();
+    host_.reset();
+    eng::Director::reset();
+  }
+  EngineHost& host_ = EngineHost::instance();
+};
+
+TEST_F(EngineHostTest, CallsBeforeTheSurfaceOrAfterFinishAreOneLogLineEachAndChangeNothing) {
+  std::vector<std::uint32_t> pixels(64 * 64, 0x12345678u);
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"touch began", [&] { host_.touch(TouchPhase::Began, 0, 1, 1); }},
+      {"touch cancelled", [&] { host_.touch(TouchPhase::Cancelled, 0, 1, 1); }},
+      {"back key", [&] { host_.backKey(); }},
+      {"pause", [&] { host_.pause(); }},
+      {"resume", [&] { host_.resume(); }},
+      {"frame", [&] { EXPECT_FALSE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64)); }},
+  };
+  for (const char* when : {"before the surface was created", "after the library was finished"}) {
+    if (std::string(when).starts_with("after")) {
+      ASSERT_TRUE(host_.surfaceCreated(64, 64));
+      host_.finish();
+    }
+    for (const auto& [name, call] : calls) {
+      SCOPED_TRACE(std::string(name) + " " + when);
+      eng::test::LogRecorder log;
+      call();
+      EXPECT_EQ(log.count(std::string(name) + " " + when + ": ignored"), 1u) << log.dump();
+      EXPECT_EQ(log.lines().size(), 1u) << log.dump();
+    }
+  }
+  EXPECT_EQ(pixels.front(), 0x12345678u) << "nothing was drawn";
+}
+
+TEST_F(EngineHostTest, PauseFromAnotherThreadWaitsForTheEnginesNextFrame) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  std::thread ui([this] { host_.pause(); });
+  ui.join();
+  EXPECT_FALSE(host_.isPaused()) << "nothing happens off the engine's thread";
+  EXPECT_FALSE(host_.advance(1.0f / 60.0f)) << "the frame that takes the pause stands still";
+  EXPECT_TRUE(host_.isPaused());
+  std::thread back([this] { host_.resume(); });
+  back.join();
+  EXPECT_TRUE(host_.advance(1.0f / 60.0f));
+  EXPECT_FALSE(host_.isPaused());
+}
+
+TEST_F(EngineHostTest, GoingToTheBackgroundCancelsTheFingerThatIsDown) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  host_.advance(1.0f / 60.0f);
+  int cancelled = 0;
+  auto listener = eng::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+  listener->onTouchCancelled = [&](eng::Touch*, eng::Event*) { ++cancelled; };
+  eng::EventDispatcher& input = eng::Director::getInstance().getEventDispatcher();
+  input.addEventListenerWithSceneGraphPriority(listener, eng::Director::getInstance().getRunningScene());
+  host_.touch(TouchPhase::Began, 0, 10, 10);
+  ASSERT_TRUE(input.isTouchActive());
+  host_.pause();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(input.isTouchActive());
+}
+
+TEST_F(EngineHostTest, ASurfaceMadeAgainKeepsTheLaunchAndDrawsAtItsNewSize) {
+  ASSERT_TRUE(host_.surfaceCreated(1136, 640));
+  host_.advance(1.0f / 60.0f);
+  const AppDelegate* app = currentAppDelegate();
+  const eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+  ASSERT_NE(scene, nullptr);
+
+  ASSERT_TRUE(host_.surfaceCreated(568, 320));
+  EXPECT_EQ(currentAppDelegate(), app);
+  EXPECT_EQ(eng::Director::getInstance().getRunningScene(), scene) << "no second launch";
+  std::vector<std::uint32_t> small(568 * 320), old(1136 * 640, 7u);
+  EXPECT_TRUE(host_.frame(1.0f / 60.0f, small.data(), 568, 320));
+  EXPECT_EQ(small.front() >> 24, 0xffu) << "the picture is opaque";
+  eng::test::LogRecorder log;
+  EXPECT_FALSE(host_.frame(1.0f / 60.0f, old.data(), 1136, 640));
+  EXPECT_TRUE(log.contains("frame into a 1136 x 640 buffer, but the surface is 568 x 320 pixels"))
+      << log.dump();
+  EXPECT_EQ(old.front(), 7u);
+}
+
+}  // namespace
