@@ -1,5 +1,6 @@
 #include "engine/texture/Texture.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -23,6 +24,8 @@ inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
 
 Texture::Texture(int width, int height, std::string name)
     : width_(width), height_(height), name_(std::move(name)) {
+  static std::atomic<std::uint64_t> lastId{0};
+  id_ = ++lastId;
   if (width_ < 0 || height_ < 0 || width_ > kMaxImageSide || height_ > kMaxImageSide ||
       static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 > kMaxImageBytes) {
     Log::printf(LogLevel::Error, "engine",

@@ -21,4 +21,9 @@ struct GoldenTolerance {
 ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& name,
                                          GoldenTolerance tolerance = {});
 
+// The same comparison against a picture in memory (another backend's drawing of the scene);
+// `reference` says in the failure message what that picture is.
+::testing::AssertionResult matchesPicture(const Image& actual, const Image& expected, const std::string& name,
+                                          const std::string& reference, GoldenTolerance tolerance);
+
 }  // namespace eng::testing
