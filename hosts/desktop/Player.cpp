@@ -18,7 +18,6 @@
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
@@ -28,6 +27,7 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneRegistry.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FrameRenderer.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/PlayerScript.h"
@@ -171,7 +171,7 @@ class Run {
       }
       sdl.started = true;
       std::string error;
-      window_ = PlayerWindow::open(o_.width, o_.height, &error);
+      window_ = PlayerWindow::open(o_.width, o_.height, o_.renderer == RendererKind::Gles, &error);
       if (!window_) return fail(1, error + " (no display? try --headless)");
       speakers = MixerAudioBackend::open(&error);
       if (!speakers) std::fprintf(stderr, "[player] %s: playing without sound\n", error.c_str());
@@ -191,6 +191,13 @@ class Run {
 
     PlayerAds::start(o_.ads, o_.headless, o_.adCloseGiven);
 
+    {
+      std::string error;
+      renderer_ = FrameRenderer::create(o_.renderer, o_.width, o_.height, window_.get(), &error);
+      if (!renderer_) return fail(1, "--renderer gles: " + error);
+      if (o_.renderer != RendererKind::Software) std::printf("[player] drawing with %s\n", renderer_->describe().c_str());
+    }
+
     // --- Start as a device does: the library loads, then the surface comes up.
     eng::Director& director = eng::Director::getInstance();
     director.setFrameSize(static_cast<float>(o_.width), static_cast<float>(o_.height));
@@ -206,7 +213,6 @@ class Run {
       trace_.emit("input", {{"on", Json::boolean(on)}});
     });
 
-    renderer_ = std::make_unique<eng::SoftwareRenderer>(o_.width, o_.height);
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
     trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
     return status;
@@ -251,8 +257,8 @@ class Run {
 
   void draw() {
     renderer_->clear({0, 0, 0, 1});
-    eng::Director::getInstance().drawScene(*renderer_);
-    PlayerAds::draw(*renderer_, o_.width, o_.height);
+    eng::Director::getInstance().drawScene(renderer_->renderer());
+    PlayerAds::draw(renderer_->renderer(), o_.width, o_.height);
     renderer_->flush();
   }
 
@@ -339,7 +345,7 @@ class Run {
       gameTime_ += dt;
       frame(static_cast<float>(dt));
       draw();
-      window_->present(renderer_->frame());
+      renderer_->present(*window_);
       // Aim for 60 frames a second of real time.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       const double rest = ScriptTimeline::kFrameSeconds - spent;
@@ -352,7 +358,7 @@ class Run {
   Trace trace_;
   std::optional<ScriptTimeline> timeline_;
   std::unique_ptr<PlayerWindow> window_;
-  std::unique_ptr<eng::SoftwareRenderer> renderer_;
+  std::unique_ptr<FrameRenderer> renderer_;
   std::uint64_t frames_ = 0;
   double gameTime_ = 0.0;
   eng::Scene* lastScene_ = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adkit/AdKitConfig.h"
+#include "hosts/desktop/FrameRenderer.h"
 
 namespace player {
 
@@ -14,6 +15,7 @@ struct PlayerOptions {
   int width = 1136;  // --screen WxH, pixels; portrait allowed
   int height = 640;
   bool headless = false;                // --headless: no window, no sound device, virtual clock, full speed
+  RendererKind renderer = RendererKind::Software;  // --renderer software|gles
   std::optional<double> seconds;        // --seconds N: end after N seconds of game time
   std::string dataDir = "player-data";  // --data DIR: writable folder (settings store, screenshots)
   std::optional<uint64_t> seed;         // --seed N

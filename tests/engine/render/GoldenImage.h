@@ -18,6 +18,9 @@ struct GoldenTolerance {
   double pixelShare = 0.002;  // share of pixels that may differ by more than that
 };
 
+// The GLES backend against the software one (docs/RENDERING.md, "GPU tolerance").
+constexpr GoldenTolerance kGpuTolerance{6, 0.02};
+
 ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& name,
                                          GoldenTolerance tolerance = {});
 

@@ -19,8 +19,6 @@ using testing::GlesTestContext;
 using testing::kGoldenHeight;
 using testing::kGoldenWidth;
 
-// See "GPU tolerance" in docs/RENDERING.md.
-constexpr testing::GoldenTolerance kGpuTolerance{6, 0.02};
 
 test::EngineHarness::Options goldenScreen() {
   return {{kGoldenWidth, kGoldenHeight}, {kGoldenWidth, kGoldenHeight}, ResolutionPolicy::FixedHeight};
@@ -52,7 +50,7 @@ TEST_P(GlesGolden, DrawsTheSceneAsTheSoftwareRendererDoes) {
     gpu = renderWithGles(kGoldenWidth, kGoldenHeight);
   }
   EXPECT_TRUE(testing::matchesPicture(gpu, software, "gles_" + GetParam().name,
-                                      "the software renderer's drawing of the scene", kGpuTolerance));
+                                      "the software renderer's drawing of the scene", testing::kGpuTolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GlesGolden, ::testing::ValuesIn(testing::goldenScenes()),
