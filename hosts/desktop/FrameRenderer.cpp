@@ -27,8 +27,8 @@ class SoftwareFrame final : public FrameRenderer {
 
 class GlesFrame final : public FrameRenderer {
  public:
-  GlesFrame(std::unique_ptr<eng::gles::HeadlessGlContext> context, std::shared_ptr<eng::gles::GlesDevice> device,
-            std::unique_ptr<eng::gles::GlesRenderer> renderer)
+  GlesFrame(std::unique_ptr<eng::gles::HeadlessGlContext> context,
+            std::shared_ptr<eng::gles::GlesDevice> device, std::unique_ptr<eng::gles::GlesRenderer> renderer)
       : context_(std::move(context)), device_(std::move(device)), renderer_(std::move(renderer)) {
     device_->useForRenderTextures();
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -195,7 +195,8 @@ class Run {
       std::string error;
       renderer_ = FrameRenderer::create(o_.renderer, o_.width, o_.height, window_.get(), &error);
       if (!renderer_) return fail(1, "--renderer gles: " + error);
-      if (o_.renderer != RendererKind::Software) std::printf("[player] drawing with %s\n", renderer_->describe().c_str());
+      if (o_.renderer != RendererKind::Software)
+        std::printf("[player] drawing with %s\n", renderer_->describe().c_str());
     }
 
     // --- Start as a device does: the library loads, then the surface comes up.

@@ -15,7 +15,6 @@ struct PlayerOptions {
   int width = 1136;  // --screen WxH, pixels; portrait allowed
   int height = 640;
   bool headless = false;                // --headless: no window, no sound device, virtual clock, full speed
-  RendererKind renderer = RendererKind::Software;  // --renderer software|gles
   std::optional<double> seconds;        // --seconds N: end after N seconds of game time
   std::string dataDir = "player-data";  // --data DIR: writable folder (settings store, screenshots)
   std::optional<uint64_t> seed;         // --seed N
@@ -28,6 +27,8 @@ struct PlayerOptions {
   std::string deployment;               // --deployment FILE (default: the built-in deployment settings)
   adkit::AdKitConfig ads;      // --ads, --interstitial, --rewarded, --reward, --video, --ad-close, --adkit
   bool adCloseGiven = false;  // --ad-close (or a close= item) was given; else headless ads close themselves
+  // --renderer software|gles: the screen drawn on the CPU with pixman, or through OpenGL ES 2
+  RendererKind renderer = RendererKind::Software;
   bool help = false;
 };
 

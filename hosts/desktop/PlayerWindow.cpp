@@ -21,8 +21,8 @@ std::unique_ptr<PlayerWindow> PlayerWindow::open(int width, int height, bool gl,
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w->window_ = SDL_CreateWindow("Pasta Kitchen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_OPENGL);
+    w->window_ = SDL_CreateWindow("Pasta Kitchen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_OPENGL);
     if (w->window_ != nullptr) w->glContext_ = SDL_GL_CreateContext(w->window_);
     if (w->glContext_ == nullptr) {
       if (error != nullptr) *error = std::string("cannot open a window with OpenGL ES 2: ") + SDL_GetError();

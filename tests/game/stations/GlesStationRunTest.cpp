@@ -29,7 +29,8 @@ void PrintTo(const StationScript& s, std::ostream* out) { *out << s.station; }
 
 eng::Image readPng(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
   std::string error;
   auto image = eng::decodePng(bytes, &error);
   return image ? *image : eng::Image{};
@@ -67,16 +68,14 @@ TEST_P(GlesStationRun, DrawsEveryScreenshotAsTheSoftwareRendererDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stations, GlesStationRun,
-                         testing::Values(StationScript{"View_1", "view1.script", 0},
-                                         StationScript{"View_2", "view2.script", 0},
-                                         StationScript{"View_2_1", "view2_1.script", 0},
-                                         StationScript{"View_3", "view3.script", 0},
-                                         StationScript{"View_4", "view4.script", 136},
-                                         StationScript{"View_5", "view5.script", 0},
-                                         StationScript{"View_6", "view6.script", 14},
-                                         StationScript{"View_7", "view7.script", 0}),
-                         [](const testing::TestParamInfo<StationScript>& s) { return std::string(s.param.station); });
+INSTANTIATE_TEST_SUITE_P(
+    Stations, GlesStationRun,
+    testing::Values(StationScript{"View_1", "view1.script", 0}, StationScript{"View_2", "view2.script", 0},
+                    StationScript{"View_2_1", "view2_1.script", 0},
+                    StationScript{"View_3", "view3.script", 0}, StationScript{"View_4", "view4.script", 136},
+                    StationScript{"View_5", "view5.script", 0}, StationScript{"View_6", "view6.script", 14},
+                    StationScript{"View_7", "view7.script", 0}),
+    [](const testing::TestParamInfo<StationScript>& s) { return std::string(s.param.station); });
 
 #endif
 

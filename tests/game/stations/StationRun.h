@@ -36,7 +36,8 @@ inline StationRun PlayStation(const std::string& station, const std::string& scr
                               const std::vector<std::string>& extra = {}) {
   namespace fs = std::filesystem;
   std::string name = "pasta-" + station + "-run-" + std::to_string(::getpid());
-  for (const std::string& option : extra) name += option.rfind("--", 0) == 0 ? option.substr(1) : "-" + option;
+  for (const std::string& option : extra)
+    name += option.rfind("--", 0) == 0 ? option.substr(1) : "-" + option;
   const fs::path dir = fs::temp_directory_path() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);

@@ -19,7 +19,6 @@ using testing::GlesTestContext;
 using testing::kGoldenHeight;
 using testing::kGoldenWidth;
 
-
 test::EngineHarness::Options goldenScreen() {
   return {{kGoldenWidth, kGoldenHeight}, {kGoldenWidth, kGoldenHeight}, ResolutionPolicy::FixedHeight};
 }
@@ -50,7 +49,8 @@ TEST_P(GlesGolden, DrawsTheSceneAsTheSoftwareRendererDoes) {
     gpu = renderWithGles(kGoldenWidth, kGoldenHeight);
   }
   EXPECT_TRUE(testing::matchesPicture(gpu, software, "gles_" + GetParam().name,
-                                      "the software renderer's drawing of the scene", testing::kGpuTolerance));
+                                      "the software renderer's drawing of the scene",
+                                      testing::kGpuTolerance));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GlesGolden, ::testing::ValuesIn(testing::goldenScenes()),
