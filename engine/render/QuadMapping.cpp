@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
+#include "engine/render/BlendMode.h"
 #include "engine/texture/Texture.h"
 
 namespace eng {
@@ -55,6 +57,25 @@ bool mapQuad(const TextureQuad& quad, QuadMapping& out) {
   out.axisAligned = (std::fabs(m[1]) <= tiny && std::fabs(m[3]) <= tiny) ||
                     (std::fabs(m[0]) <= tiny && std::fabs(m[4]) <= tiny);
   return true;
+}
+
+bool prepareQuad(const TextureQuad& quad, const Texture* target, DrawWarnings& warned, CompositeOp& op,
+                 QuadMapping& out) {
+  const Texture* tex = quad.texture;
+  if (!tex || tex->width() <= 0 || tex->height() <= 0) return false;  // a sprite without a picture
+  if (tex == target) {
+    if (!warned.selfDraw)
+      Log::error("render", "drawTexture: a render texture cannot be drawn into itself; skipped");
+    warned.selfDraw = true;
+    return false;
+  }
+  op = compositeOpFor(quad.blend, warned.blends);
+  return op != CompositeOp::Skip && mapQuad(quad, out);
+}
+
+void warnUnbalancedPop(DrawWarnings& warned) {
+  if (!warned.pop) Log::error("render", "popClip: no clip was pushed; ignored");
+  warned.pop = true;
 }
 
 }  // namespace eng

@@ -3,9 +3,14 @@
 // that part's pixels to frame pixels, with the flips folded in.
 #pragma once
 
+#include <vector>
+
+#include "engine/render/DrawCommand.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
+
+class Texture;
 
 struct QuadMapping {
   // The sampled sub-image, texture pixels: [subX0, subX1) x [subY0, subY1).
@@ -22,6 +27,21 @@ struct QuadMapping {
 // False when the quad shows nothing: no or an empty texture, a source outside it, opacity 0,
 // or a transform that is not finite or squashes the picture flat.
 bool mapQuad(const TextureQuad& quad, QuadMapping& out);
+
+// What a renderer has already warned about, so that each fault is said once.
+struct DrawWarnings {
+  std::vector<BlendFunc> blends;
+  bool selfDraw = false;
+  bool pop = false;
+};
+
+// What every backend does first with a picture: refuses one drawn into the renderer's own
+// `target` (one error line), resolves the blend (one warning per unsupported pair) and maps the
+// quad. False when nothing is to be drawn.
+bool prepareQuad(const TextureQuad& quad, const Texture* target, DrawWarnings& warned, CompositeOp& op,
+                 QuadMapping& out);
+// An unbalanced pop: one error line the first time.
+void warnUnbalancedPop(DrawWarnings& warned);
 
 bool isFinite(const AffineTransform& t);
 

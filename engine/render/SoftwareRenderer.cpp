@@ -132,16 +132,9 @@ void SoftwareRenderer::clear(Color4F color) {
 
 void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
   const Texture* tex = quad.texture;
-  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;  // a sprite without a picture
-  if (tex == target_.get()) {
-    if (!warnedSelfDraw_)
-      Log::error(kTag, "drawTexture: a render texture cannot be drawn into itself; skipped");
-    warnedSelfDraw_ = true;
-    return;
-  }
-  const CompositeOp op = compositeOpFor(quad.blend, warnedBlends_);
+  CompositeOp op = CompositeOp::Over;
   QuadMapping q;
-  if (op == CompositeOp::Skip || !mapQuad(quad, q)) return;
+  if (!prepareQuad(quad, target_.get(), warned_, op, q)) return;
   const int subX0 = q.subX0, subX1 = q.subX1, subY0 = q.subY0, subY1 = q.subY1;
   const double ou = q.ou, ov = q.ov, w = q.w, h = q.h;
   const double m00 = q.toFrame[0], m01 = q.toFrame[1], m02 = q.toFrame[2];
@@ -255,8 +248,7 @@ void SoftwareRenderer::pushClip(const Rect& framePixels) {
 
 void SoftwareRenderer::popClip() {
   if (clips_.empty()) {
-    if (!warnedPop_) Log::error(kTag, "popClip: no clip was pushed; ignored");
-    warnedPop_ = true;
+    warnUnbalancedPop(warned_);
     return;
   }
   clips_.pop_back();

@@ -130,16 +130,9 @@ void GlesRenderer::add(const Batch& batch, const Vertex (&quad)[4]) {
 
 void GlesRenderer::drawTexture(const TextureQuad& quad) {
   const Texture* tex = quad.texture;
-  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
-  if (tex == target_.get()) {
-    if (!warnedSelfDraw_)
-      Log::error(kTag, "drawTexture: a render texture cannot be drawn into itself; skipped");
-    warnedSelfDraw_ = true;
-    return;
-  }
-  const CompositeOp op = compositeOpFor(quad.blend, warnedBlends_);
+  CompositeOp op = CompositeOp::Over;
   QuadMapping q;
-  if (op == CompositeOp::Skip || !mapQuad(quad, q) || clipBox().isEmpty()) return;
+  if (!prepareQuad(quad, target_.get(), warned_, op, q) || clipBox().isEmpty()) return;
 
   Batch batch;
   batch.op = op;
@@ -236,8 +229,7 @@ void GlesRenderer::pushClip(const Rect& framePixels) {
 
 void GlesRenderer::popClip() {
   if (clips_.empty()) {
-    if (!warnedPop_) Log::error(kTag, "popClip: no clip was pushed; ignored");
-    warnedPop_ = true;
+    warnUnbalancedPop(warned_);
     return;
   }
   flush();

@@ -14,6 +14,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles/GlesDevice.h"
 
@@ -73,9 +74,7 @@ class GlesRenderer final : public Renderer {
   std::vector<PixelBox> clips_;
   std::vector<Vertex> vertices_;
   Batch batch_;
-  std::vector<BlendFunc> warnedBlends_;
-  bool warnedSelfDraw_ = false;
-  bool warnedPop_ = false;
+  DrawWarnings warned_;
   bool broken_ = false;  // the framebuffer could not be made: nothing is drawn
 };
 

@@ -26,6 +26,16 @@ std::shared_ptr<Sprite> card(int w, int h, Vec2 at) {
   return s;
 }
 
+// A colour layer turned about its centre at `at`.
+std::shared_ptr<LayerColor> turnedLayer(Color4B colour, float w, float h, Vec2 at, float rotation) {
+  auto layer = LayerColor::create(colour, w, h);
+  layer->setIgnoreAnchorPointForPosition(false);
+  layer->setAnchorPoint({0.5f, 0.5f});
+  layer->setPosition(at);
+  layer->setRotation(rotation);
+  return layer;
+}
+
 // Left: upright. Middle: turned 30 degrees clockwise at 1.5x. Right: stretched 1.6 x 0.6 and
 // flipped, so its white corner is at the top right.
 std::shared_ptr<Scene> rotationScale() {
@@ -62,12 +72,7 @@ std::shared_ptr<Scene> colourLayer() {
   auto glass = LayerColor::create({255, 255, 255, 128}, 60, 40);
   glass->setPosition(40, 30);
   scene->addChild(glass);
-  auto turned = LayerColor::create({220, 60, 120, 255}, 40, 40);
-  turned->setIgnoreAnchorPointForPosition(false);
-  turned->setAnchorPoint({0.5f, 0.5f});
-  turned->setPosition(120, 75);
-  turned->setRotation(45);
-  scene->addChild(turned);
+  scene->addChild(turnedLayer({220, 60, 120, 255}, 40, 40, {120, 75}, 45));
   return scene;
 }
 
@@ -147,12 +152,7 @@ std::shared_ptr<Scene> croppedBar() {
       {{0.5f, 0}, {0, 1}, 50, 30, {135, 60}},
   };
   for (const Bar& b : bars) {
-    auto frame = LayerColor::create({90, 90, 90, 255}, 24, 84);
-    frame->setIgnoreAnchorPointForPosition(false);
-    frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(b.at);
-    frame->setRotation(b.rotation);
-    scene->addChild(frame);
+    scene->addChild(turnedLayer({90, 90, 90, 255}, 24, 84, b.at, b.rotation));
     auto bar = ProgressTimer::create(Sprite::createWithTexture(barPicture(20, 80)));
     bar->setMidpoint(b.midpoint);
     bar->setBarChangeRate(b.rate);
