@@ -95,9 +95,10 @@ TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
 
 TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   std::string error;
-  auto o = ParsePlayerOptions({"--screen", "640x1136", "--headless", "--seconds", "2.5", "--data", "d",
-                               "--seed", "7", "--start", "View_1", "--trace", "t.jsonl"},
-                              &error);
+  auto o =
+      ParsePlayerOptions({"--screen", "640x1136", "--headless", "--seconds", "2.5", "--data", "d", "--seed",
+                          "7", "--start", "View_1", "--trace", "t.jsonl", "--renderer", "gles"},
+                         &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->width, 640);
   EXPECT_EQ(o->height, 1136);
@@ -107,6 +108,8 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   EXPECT_EQ(o->start, "View_1");
   EXPECT_EQ(o->screenshotDir, "d/screenshots");
   EXPECT_EQ(o->outDir, "d/out");
+  EXPECT_EQ(o->renderer, RendererKind::Gles);
+  EXPECT_EQ(ParsePlayerOptions({}, &error)->renderer, RendererKind::Software);
 
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--screen", "1136"},
                                                                                    {"--screen", "0x640"},
@@ -115,7 +118,9 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
                                                                                    {"--seconds"},
                                                                                    {"--seed", "x"},
                                                                                    {"--fast"},
-                                                                                   {"--data", ""}}) {
+                                                                                   {"--data", ""},
+                                                                                   {"--renderer", "opengl"},
+                                                                                   {"--renderer"}}) {
     EXPECT_FALSE(ParsePlayerOptions(bad, &error)) << bad[0];
   }
 }
