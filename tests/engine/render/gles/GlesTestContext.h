@@ -1,6 +1,7 @@
 // The OpenGL ES context the GLES tests draw on: Mesa's software GL through EGL, without a
 // display, made once for the test program. Tests skip with the reason where EGL cannot give a
-// context at all (SKIP_WITHOUT_GLES); the packages scripts/setup installs give one.
+// context at all (SKIP_WITHOUT_GLES); the packages scripts/setup installs give one. A context
+// the renderer cannot set itself up on is a failure, not a skip.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,9 +40,10 @@ struct GlesRenderTextures {
 
 }  // namespace eng::testing
 
-#define SKIP_WITHOUT_GLES()                                                  \
-  do {                                                                       \
-    if (!::eng::testing::GlesTestContext::get().device)                      \
-      GTEST_SKIP() << "no OpenGL ES 2 context through EGL on this machine: " \
-                   << ::eng::testing::GlesTestContext::get().failure;        \
+#define SKIP_WITHOUT_GLES()                                                                   \
+  do {                                                                                        \
+    const auto& gles = ::eng::testing::GlesTestContext::get();                                \
+    if (!gles.context)                                                                        \
+      GTEST_SKIP() << "no OpenGL ES 2 context through EGL on this machine: " << gles.failure; \
+    if (!gles.device) FAIL() << "the GLES renderer cannot set itself up: " << gles.failure;   \
   } while (false)
