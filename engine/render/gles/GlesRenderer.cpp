@@ -17,9 +17,12 @@ bool finiteColor(Color4F c) {
   return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
 }
 
-void setPoint(Vertex& v, const double* m, double u, double w) {
-  v.x = static_cast<float>(m[0] * u + m[1] * w + m[2]);
-  v.y = static_cast<float>(m[3] * u + m[4] * w + m[5]);
+// Maps (u, w) by the row-major 2 x 3 matrix m; `snap` rounds to whole pixels first, in double
+// as the software backend rounds its boxes (a float would tip some .4999 edges over).
+void setPoint(Vertex& v, const double* m, double u, double w, bool snap = false) {
+  const double x = m[0] * u + m[1] * w + m[2], y = m[3] * u + m[4] * w + m[5];
+  v.x = static_cast<float>(snap ? std::round(x) : x);
+  v.y = static_cast<float>(snap ? std::round(y) : y);
 }
 
 }  // namespace
@@ -149,9 +152,7 @@ void GlesRenderer::drawTexture(const TextureQuad& quad) {
     const double cv[4] = {q.ov, q.ov, q.ov + q.h, q.ov + q.h};
     const double det = m[0] * m[4] - m[1] * m[3];
     for (int k = 0; k < 4; ++k) {
-      setPoint(v[k], m, cu[k], cv[k]);
-      v[k].x = std::round(v[k].x);
-      v[k].y = std::round(v[k].y);
+      setPoint(v[k], m, cu[k], cv[k], true);
       // Back through the inverse mapping, so the picture stays where it was.
       const double dx = v[k].x - m[2], dy = v[k].y - m[5];
       us[k] = (m[4] * dx - m[1] * dy) / det;
@@ -198,9 +199,18 @@ void GlesRenderer::fillRect(const Rect& rect, const AffineTransform& toFrame, Co
   const double ys[4] = {rect.minY() - grow[1], rect.minY() - grow[1], rect.maxY() + grow[1],
                         rect.maxY() + grow[1]};
   const double m[6] = {toFrame.a, toFrame.c, toFrame.tx, toFrame.b, toFrame.d, toFrame.ty};
+  // Colour layers snap to whole pixels where the software backend snaps them: its box is the
+  // rectangle mapped in float, then rounded.
+  const Rect box = toFrame.applyToRect(rect);
+  const double boxX[4] = {box.minX(), box.maxX(), box.maxX(), box.minX()};
+  const double boxY[4] = {box.minY(), box.minY(), box.maxY(), box.maxY()};
   for (int k = 0; k < 4; ++k) {
-    setPoint(v[k], m, xs[k], ys[k]);
-    if (axisAligned) v[k].x = std::round(v[k].x), v[k].y = std::round(v[k].y);  // colour layers snap
+    if (axisAligned) {
+      v[k].x = static_cast<float>(std::round(boxX[k]));
+      v[k].y = static_cast<float>(std::round(boxY[k]));
+    } else {
+      setPoint(v[k], m, xs[k], ys[k]);
+    }
     v[k].u = static_cast<float>(xs[k] * sx);
     v[k].v = static_cast<float>(ys[k] * sy);
     v[k].r = std::clamp(color.r, 0.0f, 1.0f) * a;

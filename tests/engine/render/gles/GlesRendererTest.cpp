@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/gles/GlSurface.h"
 #include "engine/render/gles/GlesRenderer.h"
 #include "engine/scene/Scene.h"
@@ -61,6 +62,23 @@ TEST_F(GlesRendererTest, ShowsAPictureAnewOnceItsPixelsChange) {
   renderer.drawTexture(quadOf(*picture, 0, 0));
   renderer.readBack();
   EXPECT_EQ(pixelAt(*frame, 1, 1), 0xff0000ffu) << "the GPU copy of the picture went stale";
+}
+
+TEST_F(GlesRendererTest, SnapsAnUnturnedPicturesEdgesToTheSoftwareRenderersPixels) {
+  // Scaled 1.1 in height, the top edge lands at 10.4999999 in double: row 10 is inside for
+  // the software backend, and must be for the GPU too (a float of it would round to 10.5).
+  auto picture = plain(8, 5, 0xffffffffu);
+  TextureQuad q = quadOf(*picture, 0, 0);
+  q.toFrame = {1, 0, 0, -1.1f, 0, 16};
+  SoftwareRenderer software(8, 20);
+  software.drawTexture(q);
+  auto frame = std::make_shared<Texture>(8, 20, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  renderer.clear({0, 0, 0, 0});
+  renderer.drawTexture(q);
+  renderer.readBack();
+  for (int y : {9, 10, 15, 16})
+    EXPECT_EQ(pixelAt(*frame, 3, y), pixelAt(software.frame(), 3, y)) << "row " << y;
 }
 
 TEST_F(GlesRendererTest, KeepsARenderTexturesPixelsAndItsGpuCopyInStep) {
