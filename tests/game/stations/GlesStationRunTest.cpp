@@ -22,10 +22,17 @@ namespace fs = std::filesystem;
 struct StationScript {
   const char* station;
   const char* script;
-  double seconds;  // 0: until the script ends
+  double seconds;           // 0: until the script ends
+  const char* screen = "";  // --screen, when not the default 1136 x 640
 };
 
-void PrintTo(const StationScript& s, std::ostream* out) { *out << s.station; }
+void PrintTo(const StationScript& s, std::ostream* out) { *out << s.station << " " << s.screen; }
+
+std::string testName(const testing::TestParamInfo<StationScript>& s) {
+  std::string name = s.param.station;
+  if (*s.param.screen) name += std::string("_") + s.param.screen;
+  return name;
+}
 
 eng::Image readPng(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,8 +55,15 @@ class GlesStationRun : public testing::TestWithParam<StationScript> {};
 TEST_P(GlesStationRun, DrawsEveryScreenshotAsTheSoftwareRendererDoes) {
   SKIP_WITHOUT_GLES();
   const StationScript& s = GetParam();
-  const auto software = station_test::PlayStation(s.station, s.script, s.seconds, {"--renderer", "software"});
-  const auto gpu = station_test::PlayStation(s.station, s.script, s.seconds, {"--renderer", "gles"});
+  std::vector<std::string> screen;
+  if (*s.screen) screen = {"--screen", s.screen};
+  auto options = [&](const char* renderer) {
+    std::vector<std::string> o = {"--renderer", renderer};
+    o.insert(o.end(), screen.begin(), screen.end());
+    return o;
+  };
+  const auto software = station_test::PlayStation(s.station, s.script, s.seconds, options("software"));
+  const auto gpu = station_test::PlayStation(s.station, s.script, s.seconds, options("gles"));
   ASSERT_EQ(software.status, 0) << software.errors;
   ASSERT_EQ(gpu.status, 0) << gpu.errors;
   EXPECT_EQ(gpu.sounds, software.sounds) << "the game played differently";
@@ -74,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StationScript{"View_2_1", "view2_1.script", 0},
                     StationScript{"View_3", "view3.script", 0}, StationScript{"View_4", "view4.script", 136},
                     StationScript{"View_5", "view5.script", 0}, StationScript{"View_6", "view6.script", 14},
-                    StationScript{"View_7", "view7.script", 0}),
-    [](const testing::TestParamInfo<StationScript>& s) { return std::string(s.param.station); });
+                    StationScript{"View_7", "view7.script", 0},
+                    // a long phone: other scales, other pixel edges
+                    StationScript{"View_7", "view7.script", 0, "2340x1080"}),
+    testName);
 
 #endif
 
