@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/texture/Texture.h"
+#include "bench/HeavyScene.h"
 
 namespace {
 
@@ -427,3 +428,5 @@ int registerAll() {
 const int kRegistered = registerAll();
 
 }  // namespace
+
+void buildHeavyScene(int width, int height) { buildEngineScene(width, height); }

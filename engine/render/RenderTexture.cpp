@@ -5,7 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/QuadMapping.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/Texture.h"
@@ -15,10 +16,6 @@ namespace eng {
 namespace {
 constexpr const char* kTag = "render";
 
-bool finite(const AffineTransform& t) {
-  return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
-         std::isfinite(t.tx) && std::isfinite(t.ty);
-}
 }  // namespace
 
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
@@ -32,7 +29,7 @@ RenderTexture::RenderTexture(int width, int height) {
     width = height = 0;
   }
   texture_ = std::make_shared<Texture>(width, height, "<render texture>");
-  renderer_ = std::make_unique<SoftwareRenderer>(texture_);
+  target_ = RenderTarget::create(texture_);
   // Design space (y up, origin bottom-left) onto the pixels (y down), one unit per pixel.
   worldToPixels_ = {1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(height)};
 }
@@ -43,7 +40,7 @@ int RenderTexture::width() const { return texture_->width(); }
 int RenderTexture::height() const { return texture_->height(); }
 
 void RenderTexture::setWorldToPixels(const AffineTransform& worldToPixels) {
-  if (!finite(worldToPixels)) {
+  if (!isFinite(worldToPixels)) {
     Log::error(kTag, "RenderTexture::setWorldToPixels: the transform is not a number; unchanged");
     return;
   }
@@ -57,7 +54,7 @@ void RenderTexture::begin() {
 
 void RenderTexture::beginWithClear(Color4F clear) {
   begin();
-  renderer_->clear(clear);
+  target_->clear(clear);
 }
 
 bool RenderTexture::checkDrawing(const char* operation) const {
@@ -74,22 +71,22 @@ void RenderTexture::draw(Node& node) {
     if (parent->isCascadeOpacityEnabled()) parentOpacity = parent->getDisplayedOpacity() / 255.0f;
   }
   if (!checkDrawing("draw")) return;
-  node.visit(*renderer_, parentToPixels, parentOpacity);
+  node.visit(target_->renderer(), parentToPixels, parentOpacity);
 }
 
 void RenderTexture::draw(Node& node, const AffineTransform& parentToPixels) {
   if (!checkDrawing("draw")) return;
-  if (!finite(parentToPixels)) {
+  if (!isFinite(parentToPixels)) {
     Log::error(kTag, "RenderTexture::draw: the transform is not a number; nothing drawn");
     return;
   }
-  node.visit(*renderer_, parentToPixels, 1.0f);
+  node.visit(target_->renderer(), parentToPixels, 1.0f);
 }
 
 void RenderTexture::drawRunningScene() {
   if (!checkDrawing("drawRunningScene")) return;
   if (Scene* scene = Director::getInstance().getRunningScene())
-    scene->visit(*renderer_, worldToPixels_, 1.0f);
+    scene->visit(target_->renderer(), worldToPixels_, 1.0f);
 }
 
 void RenderTexture::end() {
@@ -97,13 +94,12 @@ void RenderTexture::end() {
     Log::error(kTag, "RenderTexture::end: not drawing; ignored");
     return;
   }
-  renderer_->flush();
-  texture_->markChanged();
+  target_->finish();
   drawing_ = false;
 }
 
 Image RenderTexture::toImage() const {
-  renderer_->flush();
+  target_->finish();
   return texture_->toImage();
 }
 

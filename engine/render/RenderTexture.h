@@ -18,7 +18,7 @@
 namespace eng {
 
 class Node;
-class SoftwareRenderer;
+class RenderTarget;
 class Texture;
 
 class RenderTexture {
@@ -70,7 +70,7 @@ class RenderTexture {
   bool checkDrawing(const char* operation) const;
 
   std::shared_ptr<Texture> texture_;
-  std::unique_ptr<SoftwareRenderer> renderer_;
+  std::unique_ptr<RenderTarget> target_;
   AffineTransform worldToPixels_;
   bool drawing_ = false;
 };

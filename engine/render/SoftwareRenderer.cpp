@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/render/BandCompositor.h"
 #include "engine/render/BandWorkers.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/QuadMapping.h"
 #include "engine/texture/Texture.h"
 
 namespace eng {
@@ -30,24 +32,6 @@ constexpr double roundsTotal() {
 }
 static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
 
-bool finite(const AffineTransform& t) {
-  return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
-         std::isfinite(t.tx) && std::isfinite(t.ty);
-}
-
-// Whole pixels touched by the span [lo, hi), clamped to [0, limit] before converting so that a
-// node far off-screen cannot overflow an int.
-void pixelSpan(double lo, double hi, int limit, int& outLo, int& outHi) {
-  const double l = std::clamp(std::floor(lo), 0.0, static_cast<double>(limit));
-  const double h = std::clamp(std::ceil(hi), 0.0, static_cast<double>(limit));
-  outLo = static_cast<int>(l);
-  outHi = static_cast<int>(h);
-}
-
-int roundClamped(double v, int limit) {
-  return static_cast<int>(std::clamp(std::round(v), 0.0, static_cast<double>(limit)));
-}
-
 std::uint16_t channel16(float v) {
   return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
 }
@@ -65,22 +49,6 @@ bool finiteColor(Color4F c) {
 }
 
 }  // namespace
-
-// Pictures are premultiplied, so a source factor of SrcAlpha has already been applied to the
-// colours: (SrcAlpha, OneMinusSrcAlpha) and (One, OneMinusSrcAlpha) both mean OVER, and the
-// particle files' additive (SrcAlpha, One) is pixman's ADD.
-static CompositeOp compositeOpFor(BlendFunc f, bool& known) {
-  using F = BlendFactor;
-  known = true;
-  if (f.dst == F::OneMinusSrcAlpha && (f.src == F::One || f.src == F::SrcAlpha)) return CompositeOp::Over;
-  if (f.dst == F::One && (f.src == F::SrcAlpha || f.src == F::One)) return CompositeOp::Add;
-  if (f.src == F::Zero && f.dst == F::OneMinusSrcAlpha) return CompositeOp::OutReverse;
-  if (f.src == F::Zero && f.dst == F::One) return CompositeOp::Skip;
-  if (f.dst == F::Zero && (f.src == F::One || f.src == F::SrcAlpha)) return CompositeOp::Src;
-  if (f.src == F::DstColor && f.dst == F::OneMinusSrcAlpha) return CompositeOp::Multiply;
-  known = false;
-  return CompositeOp::Over;
-}
 
 SoftwareRenderer::SoftwareRenderer(int width, int height, int threads) {
   if (width < 0 || height < 0) {
@@ -178,59 +146,23 @@ void SoftwareRenderer::clear(Color4F color) {
 
 void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
   const Texture* tex = quad.texture;
-  if (!tex || tex->width() <= 0 || tex->height() <= 0) return;  // a sprite without a picture
-  if (tex == target_.get()) {
-    if (!warnedSelfDraw_)
-      Log::error(kTag, "drawTexture: a render texture cannot be drawn into itself; skipped");
-    warnedSelfDraw_ = true;
-    return;
-  }
-  bool known = true;
-  const CompositeOp op = compositeOpFor(quad.blend, known);
-  if (!known && std::find(warnedBlends_.begin(), warnedBlends_.end(), quad.blend) == warnedBlends_.end()) {
-    Log::printf(LogLevel::Warn, kTag,
-                "drawTexture: blend function (0x%x, 0x%x) is not supported; drawn as normal",
-                static_cast<unsigned>(quad.blend.src), static_cast<unsigned>(quad.blend.dst));
-    warnedBlends_.push_back(quad.blend);
-  }
-  if (op == CompositeOp::Skip || !finite(quad.toFrame) || !std::isfinite(quad.opacity)) return;
-  const long alpha = std::lround(std::clamp(quad.opacity, 0.0f, 1.0f) * 255.0f);
-  if (alpha == 0) return;
-
-  const Rect& s = quad.source;
-  if (!(s.size.width > 0.0f && s.size.height > 0.0f) || !std::isfinite(s.origin.x) ||
-      !std::isfinite(s.origin.y))
-    return;
-  // The sampled sub-image: the source rectangle widened to whole pixels, within the texture.
-  int subX0 = 0, subX1 = 0, subY0 = 0, subY1 = 0;
-  pixelSpan(s.minX(), s.maxX(), tex->width(), subX0, subX1);
-  pixelSpan(s.minY(), s.maxY(), tex->height(), subY0, subY1);
-  if (subX1 <= subX0 || subY1 <= subY0) return;
-
-  // Sub-image pixel (u, v), origin top-left, to node space (origin bottom-left, y up).
-  const double w = s.size.width, h = s.size.height;
-  const double ou = s.origin.x - subX0, ov = s.origin.y - subY0;
-  const double fx = quad.flipX ? -1.0 : 1.0, cx = quad.flipX ? w + ou : -ou;
-  const double fy = quad.flipY ? 1.0 : -1.0, cy = quad.flipY ? -ov : h + ov;
-  const AffineTransform& t = quad.toFrame;
-  // Sub-image to frame: toFrame after the flip above.
-  const double m00 = t.a * fx, m01 = t.c * fy, m02 = t.a * cx + t.c * cy + t.tx;
-  const double m10 = t.b * fx, m11 = t.d * fy, m12 = t.b * cx + t.d * cy + t.ty;
+  CompositeOp op = CompositeOp::Over;
+  QuadMapping q;
+  if (!prepareQuad(quad, target_.get(), warned_, op, q)) return;
+  const int subX0 = q.subX0, subX1 = q.subX1, subY0 = q.subY0, subY1 = q.subY1;
+  const double ou = q.ou, ov = q.ov, w = q.w, h = q.h;
+  const double m00 = q.toFrame[0], m01 = q.toFrame[1], m02 = q.toFrame[2];
+  const double m10 = q.toFrame[3], m11 = q.toFrame[4], m12 = q.toFrame[5];
   const double det = m00 * m11 - m01 * m10;
-  if (!(std::fabs(det) > 1e-12)) return;  // scale 0: nothing to show
 
-  // Destination box of an unturned picture: around the node rectangle's corners.
+  // Destination box of an unturned picture: around the source rectangle's corners.
   double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (const auto& [px, py] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
-    const double X = t.a * px + t.c * py + t.tx, Y = t.b * px + t.d * py + t.ty;
+  for (const auto& [pu, pv] : {std::pair{ou, ov}, {ou + w, ov}, {ou, ov + h}, {ou + w, ov + h}}) {
+    const double X = m00 * pu + m01 * pv + m02, Y = m10 * pu + m11 * pv + m12;
     x0 = std::min(x0, X), x1 = std::max(x1, X), y0 = std::min(y0, Y), y1 = std::max(y1, Y);
   }
   DrawCommand cmd;
-  // Edges on the pixel grid: unturned, or turned by whole quarter turns (whose sines and
-  // cosines are not quite 0 in floating point).
-  const double tiny = 1e-6 * (std::fabs(m00) + std::fabs(m01) + std::fabs(m10) + std::fabs(m11));
-  cmd.axisAligned = (std::fabs(m01) <= tiny && std::fabs(m10) <= tiny) ||
-                    (std::fabs(m00) <= tiny && std::fabs(m11) <= tiny);
+  cmd.axisAligned = q.axisAligned;
   const double toFrame[6] = {m00, m01, m02, m10, m11, m12};
   auto at = [](double u, double v) { return Vec2(static_cast<float>(u), static_cast<float>(v)); };
   // Cuts an outline in sub-image pixels to where the picture has visible pixels; false when it
@@ -289,13 +221,13 @@ void SoftwareRenderer::drawTexture(const TextureQuad& quad) {
   cmd.inverse[2] = i00 * cmd.anchorX + i01 * cmd.anchorY + i02;
   cmd.inverse[3] = i10, cmd.inverse[4] = i11;
   cmd.inverse[5] = i10 * cmd.anchorX + i11 * cmd.anchorY + i12;
-  cmd.alpha = static_cast<std::uint8_t>(alpha);
+  cmd.alpha = static_cast<std::uint8_t>(q.alpha);
   cmd.tint = quad.tint;
   submit(cmd);
 }
 
 void SoftwareRenderer::fillRect(const Rect& rect, const AffineTransform& toFrame, Color4F color) {
-  if (!finite(toFrame) || !finiteColor(color) || !(color.a > 0.0f) || rect.isEmpty()) return;
+  if (!isFinite(toFrame) || !finiteColor(color) || !(color.a > 0.0f) || rect.isEmpty()) return;
   DrawCommand cmd;
   cmd.op = CompositeOp::Over;
   setColor(cmd, color);
@@ -330,8 +262,7 @@ void SoftwareRenderer::pushClip(const Rect& framePixels) {
 
 void SoftwareRenderer::popClip() {
   if (clips_.empty()) {
-    if (!warnedPop_) Log::error(kTag, "popClip: no clip was pushed; ignored");
-    warnedPop_ = true;
+    warnUnbalancedPop(warned_);
     return;
   }
   clips_.pop_back();

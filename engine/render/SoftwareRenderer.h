@@ -9,6 +9,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -79,9 +80,7 @@ class SoftwareRenderer final : public Renderer {
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;
   std::unique_ptr<BandWorkers> workers_;
-  std::vector<BlendFunc> warnedBlends_;
-  bool warnedSelfDraw_ = false;
-  bool warnedPop_ = false;
+  DrawWarnings warned_;
 };
 
 }  // namespace eng

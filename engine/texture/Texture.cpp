@@ -1,5 +1,6 @@
 #include "engine/texture/Texture.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -23,6 +24,8 @@ inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
 
 Texture::Texture(int width, int height, std::string name)
     : width_(width), height_(height), name_(std::move(name)) {
+  static std::atomic<std::uint64_t> lastId{0};
+  id_ = ++lastId;
   if (!fitsImageLimits(width_, height_)) {
     Log::printf(LogLevel::Error, "engine",
                 "texture \"%s\": size %d x %d is negative or over the %d px / %zu MiB limit; making it empty",

@@ -37,6 +37,9 @@ class Texture {
   // wraps pictures knows when its copy is stale.
   std::uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
+  // Unique for the life of the process: a backend that keeps copies by texture address tells
+  // a new picture at a freed one's address by it.
+  std::uint64_t id() const { return id_; }
 
   // Where the visible pixels of the part (x, y, w, h) lie, in that part's own pixel
   // coordinates (the part must lie inside the picture). Worked out on first use and again
@@ -53,6 +56,7 @@ class Texture {
   std::string name_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t version_ = 0;
+  std::uint64_t id_;
   struct PartHull {
     int x, y, w, h;
     VisibleHull hull;

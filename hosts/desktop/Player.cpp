@@ -13,6 +13,8 @@
 #include "game/app/NativeBridge.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FrameRenderer.h"
+#include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerSession.h"
 #include "hosts/desktop/PlayerWindow.h"
@@ -42,7 +44,7 @@ class Run {
       }
       sdl.started = true;
       std::string error;
-      window_ = PlayerWindow::open(o_.width, o_.height, &error);
+      window_ = PlayerWindow::open(o_.width, o_.height, o_.renderer == RendererKind::Gles, &error);
       if (!window_) return fail(1, error + " (no display? try --headless)");
       speakers = MixerAudioBackend::open(&error);
       if (!speakers) std::fprintf(stderr, "[player] %s: playing without sound\n", error.c_str());
@@ -58,6 +60,19 @@ class Run {
       return window_->confirm(question);
     });
     bridge::setHostBridge(&host);
+
+    // With GLES the player draws the frames itself, on the window's GL context or headless on
+    // one without a display; set up before the launch, since render textures draw with it too.
+    if (o_.renderer == RendererKind::Gles) {
+      std::string error;
+      gles_ = FrameRenderer::create(o_.renderer, o_.width, o_.height, window_.get(), &error);
+      if (!gles_) return fail(1, "--renderer gles: " + error);
+      std::printf("[player] drawing with %s\n", gles_->describe().c_str());
+      session_.setScreenPicture([this] {
+        drawGles();
+        return gles_->toImage();
+      });
+    }
 
     // --- Start as a device does: the library loads, then the surface comes up.
     hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
@@ -83,7 +98,7 @@ class Run {
     PlayerSession::Step step = session_.beforeFrame();
     for (const HostInput& in : step.input) {
       if (in.kind == HostInput::Kind::Screenshot) {
-        if (!session_.screenshot(in, hostcore::EngineHost::instance().draw().pixels())) {
+        if (!session_.screenshot(in)) {
           failed = true;
           return false;
         }
@@ -93,6 +108,13 @@ class Run {
       session_.noticeChanges();
     }
     return step.goOn;
+  }
+
+  void drawGles() {
+    gles_->clear({0, 0, 0, 1});
+    eng::Director::getInstance().drawScene(gles_->renderer());
+    PlayerAds::draw(gles_->renderer(), o_.width, o_.height);
+    gles_->flush();
   }
 
   int runHeadless(const DesktopHost& host) {
@@ -130,7 +152,14 @@ class Run {
       const double dt = std::min(static_cast<double>(now - last) / frequency, 0.1);
       last = now;
       if (!injectScript(failed, host)) break;
-      if (engineHost.advance(static_cast<float>(dt))) window_->present(engineHost.draw());
+      if (engineHost.advance(static_cast<float>(dt))) {
+        if (gles_) {
+          drawGles();
+          gles_->present(*window_);
+        } else {
+          window_->present(engineHost.draw());
+        }
+      }
       // Aim for 60 frames a second of real time.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       const double rest = ScriptTimeline::kFrameSeconds - spent;
@@ -142,6 +171,7 @@ class Run {
   const PlayerOptions& o_;
   PlayerSession session_;
   std::unique_ptr<PlayerWindow> window_;
+  std::unique_ptr<FrameRenderer> gles_;  // --renderer gles; the engine host draws otherwise
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ const char* PlayerUsage() {
   static const std::string usage = std::string("usage: play [options]\n"
          "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
          "  --headless            no window and no sound device; virtual clock, as fast as the machine goes\n"
+         "  --renderer KIND       software (the default) or gles (OpenGL ES 2; headless through EGL)\n"
          "  --seconds N           end after N seconds of game time\n"
          "  --data DIR            writable folder: settings store and screenshots\n"
          "                        (default " PLAYER_DEFAULT_DATA ")\n"
@@ -102,6 +103,15 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+    } else if (a == "--renderer") {
+      if (!value(v)) return fail("--renderer needs software or gles");
+      if (v == "software") {
+        o.renderer = RendererKind::Software;
+      } else if (v == "gles") {
+        o.renderer = RendererKind::Gles;
+      } else {
+        return fail("--renderer " + eng::excerpt(v) + ": expected software or gles");
+      }
     } else if (a == "--seconds") {
       if (!value(v)) return fail("--seconds needs a number");
       char* end = nullptr;

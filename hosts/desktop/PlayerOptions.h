@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adkit/AdKitConfig.h"
+#include "hosts/desktop/FrameRenderer.h"
 
 namespace player {
 
@@ -34,6 +35,8 @@ struct PlayerOptions {
   int dishes = 6;             // --dishes N: an autoplay run ends after the Nth dish's photo
   bool dataGiven = false;     // --data was given (an autoplay run otherwise starts from a fresh store)
   bool screenshotDirGiven = false;  // --screenshot-dir was given
+  // --renderer software|gles: the screen drawn on the CPU with pixman, or through OpenGL ES 2
+  RendererKind renderer = RendererKind::Software;
   bool help = false;
 };
 

@@ -234,7 +234,7 @@ void PlayerSession::startAutoplay() {
     HostInput in;
     in.kind = HostInput::Kind::Screenshot;
     in.name = name + ".png";
-    return screenshot(in, hostcore::EngineHost::instance().draw().pixels())
+    return screenshot(in)
                ? (fs::path(o_.screenshotDir) / in.name).string()
                : std::string();
   };
@@ -318,6 +318,18 @@ void PlayerSession::noticeChanges() {
 }
 
 bool PlayerSession::screenshot(const HostInput& input, const std::uint32_t* pixels) {
+  eng::Texture picture(o_.width, o_.height);
+  std::copy(pixels, pixels + static_cast<std::size_t>(o_.width) * static_cast<std::size_t>(o_.height),
+            picture.pixels());
+  return writeScreenshot(input, picture.toImage());
+}
+
+bool PlayerSession::screenshot(const HostInput& input) {
+  if (screenPicture_) return writeScreenshot(input, screenPicture_());
+  return writeScreenshot(input, hostcore::EngineHost::instance().draw().toImage());
+}
+
+bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& picture) {
   const fs::path path = fs::path(o_.screenshotDir) / input.name;
   // A screenshot of the autoplay's has no script line.
   const char* source = input.line > 0 ? o_.script.c_str() : "autoplay";
@@ -326,12 +338,9 @@ bool PlayerSession::screenshot(const HostInput& input, const std::uint32_t* pixe
                  input.line, path.c_str(), why.c_str());
     return false;
   }
-  eng::Texture picture(o_.width, o_.height);
-  std::copy(pixels, pixels + static_cast<std::size_t>(o_.width) * static_cast<std::size_t>(o_.height),
-            picture.pixels());
   std::vector<std::uint8_t> png;
   std::string error;
-  if (!eng::encodePng(picture.toImage(), png, &error) ||
+  if (!eng::encodePng(picture, png, &error) ||
       !eng::FileUtils::getInstance().writeFileAtomically(path.string(), png, &error)) {
     std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", source, input.line, path.c_str(), error.c_str());
     return false;

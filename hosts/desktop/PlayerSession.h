@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image/Image.h"
 #include "hosts/desktop/Autoplay.h"
 #include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/PlayerOptions.h"
@@ -71,6 +72,11 @@ class PlayerSession {
   // Writes a script screenshot from a picture of the screen's size (premultiplied, opaque).
   // False when it cannot be written (printed with the script line).
   bool screenshot(const HostInput& input, const std::uint32_t* pixels);
+  // The same from the screen picture: the engine host's own drawing, unless the host draws the
+  // screen another way (setScreenPicture).
+  bool screenshot(const HostInput& input);
+  using ScreenPicture = std::function<eng::Image()>;
+  void setScreenPicture(ScreenPicture take) { screenPicture_ = std::move(take); }
   // Ends the trace; returns the run's exit status (3: the autoplay got stuck).
   int close();
 
@@ -86,6 +92,7 @@ class PlayerSession {
   int fail(int status, const std::string& message);
   void afterFrame();
   void startAutoplay();
+  bool writeScreenshot(const HostInput& input, const eng::Image& picture);
   bool autoplayOver() const;
 
   const PlayerOptions& o_;
@@ -99,6 +106,7 @@ class PlayerSession {
   bool opened_ = false;
   PlayerAds ads_;
   std::optional<Autoplay> autoplay_;
+  ScreenPicture screenPicture_;
 };
 
 }  // namespace player

@@ -6,10 +6,31 @@
 
 namespace player {
 
-std::unique_ptr<PlayerWindow> PlayerWindow::open(int width, int height, std::string* error) {
+std::unique_ptr<PlayerWindow> PlayerWindow::open(int width, int height, bool gl, std::string* error) {
   std::unique_ptr<PlayerWindow> w(new PlayerWindow());
   w->width_ = width;
   w->height_ = height;
+  if (gl) {
+    // The game's context attributes: 8 bits a channel, depth 24, stencil 8, no multisampling.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_ALPHA_SIZE})
+      SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    w->window_ = SDL_CreateWindow("Pasta Kitchen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_OPENGL);
+    if (w->window_ != nullptr) w->glContext_ = SDL_GL_CreateContext(w->window_);
+    if (w->glContext_ == nullptr) {
+      if (error != nullptr) *error = std::string("cannot open a window with OpenGL ES 2: ") + SDL_GetError();
+      return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return w;
+  }
   w->window_ =
       SDL_CreateWindow("Pasta Kitchen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   if (w->window_ != nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
@@ -25,6 +46,7 @@ std::unique_ptr<PlayerWindow> PlayerWindow::open(int width, int height, std::str
 }
 
 PlayerWindow::~PlayerWindow() {
+  if (glContext_ != nullptr) SDL_GL_DeleteContext(glContext_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -95,6 +117,8 @@ void PlayerWindow::present(const eng::Texture& frame) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
+
+void PlayerWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 bool PlayerWindow::confirm(const std::string& question) {
   const SDL_MessageBoxButtonData buttons[] = {

@@ -107,9 +107,10 @@ TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
 
 TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   std::string error;
-  auto o = ParsePlayerOptions({"--screen", "640x1136", "--headless", "--seconds", "2.5", "--data", "d",
-                               "--seed", "7", "--start", "View_1", "--trace", "t.jsonl"},
-                              &error);
+  auto o =
+      ParsePlayerOptions({"--screen", "640x1136", "--headless", "--seconds", "2.5", "--data", "d", "--seed",
+                          "7", "--start", "View_1", "--trace", "t.jsonl", "--renderer", "gles"},
+                         &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->width, 640);
   EXPECT_EQ(o->height, 1136);
@@ -119,6 +120,8 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
   EXPECT_EQ(o->start, "View_1");
   EXPECT_EQ(o->screenshotDir, "d/screenshots");
   EXPECT_EQ(o->outDir, "d/out");
+  EXPECT_EQ(o->renderer, RendererKind::Gles);
+  EXPECT_EQ(ParsePlayerOptions({}, &error)->renderer, RendererKind::Software);
 
   // Without --data the game's files go to the build folder, wherever the player is run from, so
   // that nothing lands in the checkout.
@@ -147,6 +150,8 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
       {{"--seed", "x"}, "--seed x: expected a whole number"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"--data", ""}, "--data needs a value"},
+      {{"--renderer", "opengl"}, "--renderer opengl: expected software or gles"},
+      {{"--renderer"}, "--renderer needs software or gles"},
       {{"--\x1b[2J" + std::string(500, 'a')}, "unknown option '--\\x1b[2Jaaaa"},
       {{"--ads", "late:\x1b[31m" + std::string(500, '9') + ":100"}, "--ads 'late:?[31m9999"},
       {{"--adkit", "banner=\x07" + std::string(500, 'z')}, "--adkit: ad option 'banner=?zzz"},

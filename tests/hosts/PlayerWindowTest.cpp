@@ -20,7 +20,7 @@ class PlayerWindowTest : public testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    window_ = PlayerWindow::open(64, 48, &error);
+    window_ = PlayerWindow::open(64, 48, /*gl=*/false, &error);
     ASSERT_TRUE(window_) << error;
     auto point = [](eng::Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); };
     input_.touchDown = [=, this](eng::Vec2 p) { heard_.push_back("down " + point(p)); };

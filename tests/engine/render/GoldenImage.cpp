@@ -25,7 +25,8 @@ bool writeOrSay(const std::string& path, const Image& image, std::ostream& say) 
   return false;
 }
 
-std::string keepFailure(const std::string& name, const Image& actual, const Image* diff) {
+std::string keepFailure(const std::string& name, const Image& actual, const Image* diff,
+                        const std::string& reference) {
   std::ostringstream say;
   std::error_code ec;
   const fs::path dir = fs::current_path() / "golden-failures";
@@ -36,8 +37,12 @@ std::string keepFailure(const std::string& name, const Image& actual, const Imag
     const std::string diffPath = (dir / (name + ".diff.png")).string();
     if (writeOrSay(diffPath, *diff, say)) say << "\n  diff:   " << diffPath;
   }
-  say << "\n  reference: " << goldenPath(name) << "\n  (UPDATE_GOLDEN=1 rewrites the reference)";
+  say << "\n  reference: " << reference;
   return say.str();
+}
+
+std::string rewrites(const std::string& name) {
+  return goldenPath(name) + "\n  (UPDATE_GOLDEN=1 rewrites the reference)";
 }
 
 }  // namespace
@@ -58,20 +63,28 @@ std::string keepFailure(const std::string& name, const Image& actual, const Imag
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     return ::testing::AssertionFailure()
-           << "no reference picture " << path << keepFailure(name, actual, nullptr);
+           << "no reference picture " << path << keepFailure(name, actual, nullptr, rewrites(name));
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
   std::string error;
   const std::optional<Image> expected = decodePng(bytes, &error);
   if (!expected) {
-    return ::testing::AssertionFailure()
-           << "reference " << path << " does not decode: " << error << keepFailure(name, actual, nullptr);
+    return ::testing::AssertionFailure() << "reference " << path << " does not decode: " << error
+                                         << keepFailure(name, actual, nullptr, rewrites(name));
   }
+  return matchesPicture(actual, *expected, name, rewrites(name), tolerance);
+}
+
+::testing::AssertionResult matchesPicture(const Image& actual, const Image& expectedImage,
+                                          const std::string& name, const std::string& reference,
+                                          GoldenTolerance tolerance) {
+  const Image* expected = &expectedImage;
   if (expected->width != actual.width || expected->height != actual.height) {
     return ::testing::AssertionFailure()
            << "size " << actual.width << " x " << actual.height << " differs from the " << expected->width
-           << " x " << expected->height << " of the reference" << keepFailure(name, actual, nullptr);
+           << " x " << expected->height << " of the reference"
+           << keepFailure(name, actual, nullptr, reference);
   }
 
   Image diff = *expected;
@@ -101,7 +114,7 @@ std::string keepFailure(const std::string& name, const Image& actual, const Imag
     return ::testing::AssertionFailure()
            << bad << " of " << count << " pixels differ by more than " << tolerance.channel << " (allowed "
            << allowed << "); the worst by " << worst << " at (" << worstX << ", " << worstY << ")"
-           << keepFailure(name, actual, &diff);
+           << keepFailure(name, actual, &diff, reference);
   }
   return ::testing::AssertionSuccess();
 }

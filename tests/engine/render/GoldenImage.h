@@ -18,7 +18,15 @@ struct GoldenTolerance {
   double pixelShare = 0.002;  // share of pixels that may differ by more than that
 };
 
+// The GLES backend against the software one (docs/RENDERING.md, "GPU tolerance").
+constexpr GoldenTolerance kGpuTolerance{6, 0.02};
+
 ::testing::AssertionResult matchesGolden(const Image& actual, const std::string& name,
                                          GoldenTolerance tolerance = {});
+
+// The same comparison against a picture in memory (another backend's drawing of the scene);
+// `reference` says in the failure message what that picture is.
+::testing::AssertionResult matchesPicture(const Image& actual, const Image& expected, const std::string& name,
+                                          const std::string& reference, GoldenTolerance tolerance);
 
 }  // namespace eng::testing

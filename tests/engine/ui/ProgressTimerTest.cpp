@@ -7,7 +7,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
-#include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/TestPictures.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RecordingRenderer.h"
@@ -93,43 +92,6 @@ TEST_F(ProgressTimerTest, RefusesValuesThatAreNotNumbers) {
   none->setPercentage(100);
   none->draw(r, AffineTransform::identity(), 1.0f);
   EXPECT_TRUE(r.calls.empty());
-}
-
-TEST(ProgressTimerGolden, DrawsCroppedBars) {
-  // Left to right, each in a grey frame of its full size: filling from the bottom at 40 %, the
-  // juice level (midpoint (1, 0)) at 75 %, filling from the top at 60 %, and filling from the
-  // bottom at 50 % turned 30 degrees with its frame.
-  test::EngineHarness engine(
-      test::EngineHarness::Options{{160, 120}, {160, 120}, ResolutionPolicy::FixedHeight});
-  auto scene = Scene::create();
-  scene->addChild(LayerColor::create({30, 40, 70, 255}));
-  struct Bar {
-    Vec2 midpoint, rate;
-    float percentage, rotation;
-    Vec2 at;
-  } bars[] = {
-      {{0.5f, 0}, {0, 1}, 40, 0, {25, 60}},
-      {{1, 0}, {0, 1}, 75, 0, {60, 60}},
-      {{0.5f, 1}, {0, 1}, 60, 0, {95, 60}},
-      {{0.5f, 0}, {0, 1}, 50, 30, {135, 60}},
-  };
-  for (const Bar& b : bars) {
-    auto frame = LayerColor::create({90, 90, 90, 255}, 24, 84);
-    frame->setIgnoreAnchorPointForPosition(false);
-    frame->setAnchorPoint({0.5f, 0.5f});
-    frame->setPosition(b.at);
-    frame->setRotation(b.rotation);
-    scene->addChild(frame);
-    auto bar = ProgressTimer::create(Sprite::createWithTexture(testing::barPicture(20, 80)));
-    bar->setMidpoint(b.midpoint);
-    bar->setBarChangeRate(b.rate);
-    bar->setPercentage(b.percentage);
-    bar->setPosition(b.at);
-    bar->setRotation(b.rotation);
-    scene->addChild(bar);
-  }
-  engine.run(scene);
-  EXPECT_TRUE(testing::matchesGolden(testing::renderRunningScene(160, 120), "cropped_bar"));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/TestPictures.h"
 #include "tests/support/EngineHarness.h"
 
@@ -136,31 +135,6 @@ TEST_F(ScrollViewTest, RefusesSizesAndDurationsThatAreNotNumbers) {
   EXPECT_EQ(list->getContentOffset(), Vec2(-30, 0));
   EXPECT_FALSE(list->isScrolling());
   EXPECT_EQ(engine.log().count(LogLevel::Error), 3u) << engine.log().dump();
-}
-
-TEST(ScrollViewGolden, ClipsItsContentToTheView) {
-  test::EngineHarness engine(
-      test::EngineHarness::Options{{160, 120}, {160, 120}, ResolutionPolicy::FixedHeight});
-  auto scene = Scene::create();
-  scene->addChild(LayerColor::create({30, 40, 70, 255}));
-  auto frame = LayerColor::create({200, 200, 200, 255}, 104, 54);
-  frame->setPosition(28, 33);
-  scene->addChild(frame);
-  auto list = ScrollView::create({100, 50});
-  list->setPosition(30, 35);
-  list->setContentSize({260, 50});
-  for (int i = 0; i < 5; ++i) {
-    auto card = Sprite::createWithTexture(testing::cardPicture(40, 40));
-    card->setPosition(25.0f + 50.0f * i, 25);
-    list->addChild(card);
-  }
-  list->setContentOffset({-30, 0});
-  scene->addChild(list);
-  auto above = Sprite::createWithTexture(testing::dotPicture(20));  // drawn after the list: unclipped
-  above->setPosition(130, 60);
-  scene->addChild(above);
-  engine.run(scene);
-  EXPECT_TRUE(testing::matchesGolden(testing::renderRunningScene(160, 120), "clipped_scroll_view"));
 }
 
 }  // namespace

@@ -30,12 +30,15 @@ struct StationRun {
 };
 
 // Plays `script` (a file of tests/game/scripts) on `station` with seed 7, for `seconds` of game
-// time (0: until the script ends), in a fresh folder of its own under the system's temporary
-// folder, which the test removes with RemoveRun when it passes.
-inline StationRun PlayStation(const std::string& station, const std::string& script, double seconds = 0) {
+// time (0: until the script ends), with any `extra` options, in a fresh folder of its own under
+// the system's temporary folder, which the test removes with RemoveRun when it passes.
+inline StationRun PlayStation(const std::string& station, const std::string& script, double seconds = 0,
+                              const std::vector<std::string>& extra = {}) {
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("pasta-" + station + "-run-" + std::to_string(::getpid()));
+  std::string name = "pasta-" + station + "-run-" + std::to_string(::getpid());
+  for (const std::string& option : extra)
+    name += option.rfind("--", 0) == 0 ? option.substr(1) : "-" + option;
+  const fs::path dir = fs::temp_directory_path() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   StationRun run;
@@ -59,6 +62,7 @@ inline StationRun PlayStation(const std::string& station, const std::string& scr
     secondsText << seconds;
     args.insert(args.end(), {"--seconds", secondsText.str()});
   }
+  args.insert(args.end(), extra.begin(), extra.end());
   run.status = test::RunProgram(PLAYER_EXECUTABLE, args, dir);
   std::ifstream err(dir / "stderr.txt");
   std::ostringstream errText;

@@ -1,0 +1,209 @@
+// The GLES backend's own duties: GPU copies of pictures kept in step with their pixels, bad
+// input refused as the software backend refuses it, and the frame call a host's GL surface
+// makes, drawing into the context's framebuffer 0 and surviving a lost context.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/gles/GlSurface.h"
+#include "engine/render/gles/GlesRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/texture/Texture.h"
+#include "tests/engine/render/GoldenImage.h"
+#include "tests/engine/render/GoldenScenes.h"
+#include "tests/engine/render/TestPictures.h"
+#include "tests/engine/render/gles/GlesTestContext.h"
+#include "tests/support/EngineHarness.h"
+
+namespace eng {
+namespace {
+
+using testing::GlesTestContext;
+using testing::kGoldenHeight;
+using testing::kGoldenWidth;
+
+std::uint32_t pixelAt(const Texture& t, int x, int y) { return t.pixels()[y * t.width() + x]; }
+
+// A w x h picture of one premultiplied colour.
+std::shared_ptr<Texture> plain(int w, int h, std::uint32_t argb) {
+  auto t = std::make_shared<Texture>(w, h, "plain");
+  std::fill(t->pixels(), t->pixels() + w * h, argb);
+  return t;
+}
+
+TextureQuad quadOf(const Texture& t, float x, float y) {
+  TextureQuad q;
+  q.texture = &t;
+  q.source = {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())};
+  // Node space (y up) onto frame pixels (y down), the picture's bottom-left corner at (x, y + h).
+  q.toFrame = {1, 0, 0, -1, x, y + static_cast<float>(t.height())};
+  return q;
+}
+
+class GlesRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SKIP_WITHOUT_GLES(); }
+  test::EngineHarness engine{
+      {{kGoldenWidth, kGoldenHeight}, {kGoldenWidth, kGoldenHeight}, ResolutionPolicy::FixedHeight}};
+};
+
+TEST_F(GlesRendererTest, ShowsAPictureAnewOnceItsPixelsChange) {
+  auto frame = std::make_shared<Texture>(8, 8, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  auto picture = plain(4, 4, 0xffff0000u);
+  renderer.drawTexture(quadOf(*picture, 0, 0));
+  renderer.readBack();
+  EXPECT_EQ(pixelAt(*frame, 1, 1), 0xffff0000u);
+  std::fill(picture->pixels(), picture->pixels() + 16, 0xff0000ffu);
+  picture->markChanged();
+  renderer.drawTexture(quadOf(*picture, 0, 0));
+  renderer.readBack();
+  EXPECT_EQ(pixelAt(*frame, 1, 1), 0xff0000ffu) << "the GPU copy of the picture went stale";
+}
+
+TEST_F(GlesRendererTest, SnapsAnUnturnedPicturesEdgesToTheSoftwareRenderersPixels) {
+  // Scaled 1.1 in height, the top edge lands at 10.4999999 in double: row 10 is inside for
+  // the software backend, and must be for the GPU too (a float of it would round to 10.5).
+  auto picture = plain(8, 5, 0xffffffffu);
+  TextureQuad q = quadOf(*picture, 0, 0);
+  q.toFrame = {1, 0, 0, -1.1f, 0, 16};
+  SoftwareRenderer software(8, 20);
+  software.drawTexture(q);
+  auto frame = std::make_shared<Texture>(8, 20, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  renderer.clear({0, 0, 0, 0});
+  renderer.drawTexture(q);
+  renderer.readBack();
+  for (int y : {9, 10, 15, 16})
+    EXPECT_EQ(pixelAt(*frame, 3, y), pixelAt(software.frame(), 3, y)) << "row " << y;
+}
+
+TEST_F(GlesRendererTest, KeepsARenderTexturesPixelsAndItsGpuCopyInStep) {
+  testing::GlesRenderTextures onGpu(*GlesTestContext::get().device);
+  auto rt = RenderTexture::create(20, 20);
+  auto red = Sprite::createWithTexture(plain(20, 20, 0xffff0000u));
+  red->setPosition(10, 10);
+  rt->beginWithClear({0, 0, 0, 0});
+  rt->draw(*red);
+  rt->end();
+  // Read back at the end of the pass: the pixels hold the drawing (what saving writes).
+  const auto& pixels = rt->getTexture();
+  EXPECT_EQ(pixelAt(*pixels, 5, 5), 0xffff0000u);
+  // Pixels written on the CPU between passes are where the next pass starts from.
+  pixels->pixels()[0] = 0xff00ff00u;
+  pixels->markChanged();
+  auto blue = Sprite::createWithTexture(plain(10, 10, 0xff0000ffu));
+  blue->setPosition(15, 15);  // the top-right quarter, in design space
+  rt->begin();
+  rt->draw(*blue);
+  rt->end();
+  EXPECT_EQ(pixelAt(*pixels, 0, 0), 0xff00ff00u);
+  EXPECT_EQ(pixelAt(*pixels, 15, 5), 0xff0000ffu);
+  EXPECT_EQ(pixelAt(*pixels, 5, 15), 0xffff0000u);
+}
+
+TEST_F(GlesRendererTest, RefusesBadInputAndDrawsNothingForIt) {
+  auto frame = std::make_shared<Texture>(16, 16, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  renderer.clear({0.2f, 0.4f, 0.6f, 1.0f});
+  renderer.readBack();
+  const std::vector<std::uint32_t> before(frame->pixels(), frame->pixels() + 256);
+  auto picture = plain(4, 4, 0xffffffffu);
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"a colour that is not a number",
+       [&] {
+         renderer.clear({nan, 0, 0, 1});
+       }},
+      {"a pop without a push, twice", [&] { renderer.popClip(), renderer.popClip(); }},
+      {"the frame drawn into itself", [&] { renderer.drawTexture(quadOf(*frame, 0, 0)); }},
+      {"a transform that is not a number",
+       [&] {
+         auto q = quadOf(*picture, 0, 0);
+         q.toFrame.a = nan;
+         renderer.drawTexture(q);
+       }},
+      {"opacity 0",
+       [&] {
+         auto q = quadOf(*picture, 0, 0);
+         q.opacity = 0;
+         renderer.drawTexture(q);
+       }},
+      {"a source outside the picture",
+       [&] {
+         auto q = quadOf(*picture, 0, 0);
+         q.source = {10, 10, 4, 4};
+         renderer.drawTexture(q);
+       }},
+      {"an empty clip",
+       [&] {
+         renderer.pushClip({{4, 4}, {0, 0}});
+         renderer.drawTexture(quadOf(*picture, 0, 0));
+         renderer.fillRect({{0, 0}, {16, 16}}, {}, {1, 1, 1, 1});
+         renderer.popClip();
+       }},
+  };
+  for (const Case& c : cases) {
+    engine.log().clear();
+    c.call();
+    renderer.readBack();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), frame->pixels())) << c.what << " changed the frame";
+  }
+  engine.log().clear();
+  renderer.popClip();
+  renderer.drawTexture(quadOf(*frame, 0, 0));
+  EXPECT_EQ(engine.log().count(LogLevel::Error), 0u) << "said more than once: " << engine.log().dump();
+  // A render texture of no pixels has no framebuffer to make and draws nothing, quietly.
+  testing::GlesRenderTextures onGpu(*GlesTestContext::get().device);
+  auto empty = RenderTexture::create(0, 0);
+  empty->beginWithClear({1, 1, 1, 1});
+  empty->draw(*Sprite::createWithTexture(picture));
+  empty->end();
+  EXPECT_EQ(empty->toImage().rgba.size(), 0u);
+}
+
+// What a phone's GL surface view does: its context made, the surface sized, then a frame each
+// vsync, into the context's own framebuffer (here a pbuffer standing in for the window).
+TEST_F(GlesRendererTest, AHostsGlSurfaceDrawsTheRunningSceneIntoItsFramebufferAndSurvivesALostContext) {
+  std::string failure;
+  auto surfaceContext = gles::HeadlessGlContext::create(&failure, kGoldenWidth, kGoldenHeight);
+  if (!surfaceContext) GTEST_SKIP() << "no pbuffer surface through EGL: " << failure;
+  engine.run(testing::buildGoldenScene("clipped_scroll_view"));
+  const Image software = testing::renderRunningScene(kGoldenWidth, kGoldenHeight);
+
+  gles::GlSurface surface;
+  ASSERT_TRUE(surface.onSurfaceCreated(&failure)) << failure;
+  surface.onSurfaceChanged(kGoldenWidth, kGoldenHeight);
+  const auto framesBefore = Director::getInstance().getTotalFrames();
+  surface.onDrawFrame(1.0f / 60.0f);
+  EXPECT_EQ(Director::getInstance().getTotalFrames(), framesBefore + 1) << "the frame call runs the loop";
+  EXPECT_TRUE(testing::matchesPicture(surface.renderer()->toImage(), software, "gles_surface",
+                                      "the software renderer's drawing of the scene",
+                                      testing::kGpuTolerance));
+
+  // A render texture drawn on the GPU before the context goes keeps its picture afterwards.
+  auto baked = RenderTexture::create(kGoldenWidth, kGoldenHeight);
+  baked->beginWithClear({0, 0, 0, 0});
+  baked->drawRunningScene();
+  baked->end();
+  ASSERT_TRUE(surface.onSurfaceCreated(&failure)) << failure;  // the host made a new context
+  auto shown = Sprite::createWithTexture(baked->getTexture());
+  shown->setPosition(kGoldenWidth / 2.0f, kGoldenHeight / 2.0f);
+  auto scene = Scene::create();
+  scene->addChild(shown);
+  engine.run(scene);
+  engine.step();
+  surface.drawFrame();
+  EXPECT_TRUE(testing::matchesPicture(surface.renderer()->toImage(), software, "gles_surface_after_loss",
+                                      "the software renderer's drawing of the scene",
+                                      testing::kGpuTolerance));
+}
+
+}  // namespace
+}  // namespace eng
