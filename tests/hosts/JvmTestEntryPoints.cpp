@@ -24,6 +24,7 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
+#include "game/screens/MainScreen.h"
 #include "hosts/core/EngineHost.h"
 
 namespace {
@@ -147,6 +148,26 @@ JNIEXPORT void JNICALL PASTA_JNI_NAME_testCallHost(JNIEnv* env, jclass, jstring 
   const char* name = env->GetStringUTFChars(method, nullptr);
   bridge::callStaticVoid(AppActivityClassName1, name, "()V");
   env->ReleaseStringUTFChars(method, name);
+}
+
+// The banner's squeeze, as the ad kit asks for it when a banner shows (1: none).
+JNIEXPORT void JNICALL PASTA_JNI_NAME_testViewScale(JNIEnv*, jclass, jfloat scale) {
+  NativeBridge::SetViewScale(scale, 0);
+}
+
+// The main screen's share capture (a render texture saved as a PNG): the file, or "" when the
+// main screen is not up.
+JNIEXPORT jstring JNICALL PASTA_JNI_NAME_testPhotoShoot(JNIEnv* env, jclass) {
+  std::string path;
+  if (eng::Scene* scene = eng::Director::getInstance().getRunningScene()) {
+    for (const auto& child : scene->getChildren()) {
+      if (auto* screen = dynamic_cast<MainScreen*>(child.get())) {
+        screen->PhotoShoot();
+        path = screen->screenshotPath();
+      }
+    }
+  }
+  return env->NewStringUTF(path.c_str());
 }
 
 // The host is done with the library: the game lets go of its delegate, scenes and sound.
