@@ -93,6 +93,14 @@ JNIEXPORT jintArray JNICALL PASTA_JNI_NAME_testGlReadPixels(JNIEnv* env, jclass,
   return out;
 }
 
+// Magenta over framebuffer 0: what a swapped window buffer may hold before the next frame.
+JNIEXPORT void JNICALL PASTA_JNI_NAME_testGlScribble(JNIEnv*, jclass) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(1, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // The pixel-buffer frame of this moment, without running the game.
 JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_testDrawPixels(JNIEnv* env, jclass, jintArray pixels) {
   hostcore::EngineHost& host = hostcore::EngineHost::instance();
