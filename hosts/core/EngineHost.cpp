@@ -1,12 +1,15 @@
 #include "hosts/core/EngineHost.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/gles/GlSurface.h"
 #include "engine/texture/Texture.h"
 #include "game/app/AppDelegate.h"
 
@@ -14,6 +17,16 @@ namespace hostcore {
 namespace {
 constexpr const char* kTag = "host";
 constexpr int kMostThreads = 8;
+
+// One picture of the game, whichever renderer draws it: the scene, then what the host shows
+// over it (the stand-in's ads).
+template <class FrameRenderer>
+void drawPicture(FrameRenderer& renderer, const EngineHost::Overlay& overlay, int width, int height) {
+  renderer.clear({0, 0, 0, 1});
+  eng::Director::getInstance().drawScene(renderer);
+  if (overlay) overlay(renderer, width, height);
+  renderer.flush();
+}
 }  // namespace
 
 EngineHost& EngineHost::instance() {
@@ -48,14 +61,17 @@ void EngineHost::setRenderThreads(int threads) {
   if (renderer_) renderer_->setThreadCount(std::clamp(threads, 1, eng::SoftwareRenderer::kMaxThreads));
 }
 
-void EngineHost::makeRenderer() {
-  int threads = threads_;
-  if (threads <= 0)
-    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-  renderer_ = std::make_unique<eng::SoftwareRenderer>(width_, height_, threads);
+eng::SoftwareRenderer& EngineHost::softwareRenderer() {
+  if (!renderer_) {
+    int threads = threads_;
+    if (threads <= 0)
+      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    renderer_ = std::make_unique<eng::SoftwareRenderer>(width_, height_, threads);
+  }
+  return *renderer_;
 }
 
-bool EngineHost::surfaceCreated(int width, int height) {
+bool EngineHost::acceptsSurface(int width, int height) const {
   if (state_.load() == State::Finished) {
     eng::Log::error(kTag, "surface created after the library was finished: ignored");
     return false;
@@ -65,6 +81,11 @@ bool EngineHost::surfaceCreated(int width, int height) {
                      width, height);
     return false;
   }
+  return true;
+}
+
+bool EngineHost::surfaceCreated(int width, int height) {
+  if (!acceptsSurface(width, height)) return false;
   eng::Director& director = eng::Director::getInstance();
   // The thread that draws is the engine's, also when a new surface comes up on a new thread.
   engineThread_.store(std::this_thread::get_id());
@@ -77,7 +98,8 @@ bool EngineHost::surfaceCreated(int width, int height) {
       width_ = width;
       height_ = height;
       director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-      makeRenderer();
+      renderer_.reset();
+      if (gl_) gl_->onSurfaceChanged(width, height);
     }
     return true;
   }
@@ -86,7 +108,6 @@ bool EngineHost::surfaceCreated(int width, int height) {
   director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
   AppDelegate* app = currentAppDelegate();
   if (app == nullptr) app = &appStartHook();
-  makeRenderer();
   state_.store(State::Running);
   app->applicationDidFinishLaunching();
   return true;
@@ -105,17 +126,11 @@ bool EngineHost::advance(float seconds) {
   return director.isAnimating();
 }
 
-void EngineHost::drawScene() {
-  renderer_->clear({0, 0, 0, 1});
-  eng::Director::getInstance().drawScene(*renderer_);
-  if (overlay_) overlay_(*renderer_, width_, height_);
-  renderer_->flush();
-}
-
 const eng::Texture& EngineHost::draw() {
-  renderer_->setExternalPixels(nullptr);
-  drawScene();
-  return renderer_->frame();
+  eng::SoftwareRenderer& renderer = softwareRenderer();
+  renderer.setExternalPixels(nullptr);
+  drawPicture(renderer, overlay_, width_, height_);
+  return renderer.frame();
 }
 
 bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
@@ -128,9 +143,58 @@ bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
   }
   // Straight into the host's buffer: the picture is never copied. The renderer keeps pointing
   // there, since a host hands the same buffer frame after frame.
-  renderer_->setExternalPixels(pixels);
-  drawScene();
+  eng::SoftwareRenderer& renderer = softwareRenderer();
+  renderer.setExternalPixels(pixels);
+  drawPicture(renderer, overlay_, width_, height_);
   return true;
+}
+
+bool EngineHost::glSurfaceCreated(int width, int height) {
+  if (!acceptsSurface(width, height)) return false;
+  // The GL objects first, so that render textures the launch makes draw on the GPU too.
+  if (!gl_) gl_ = std::make_unique<eng::gles::GlSurface>();
+  glMissingLogged_ = false;
+  gl_->onSurfaceChanged(width, height);
+  std::string why;
+  const bool onGl = gl_->onSurfaceCreated(&why);
+  if (!onGl) {
+    eng::Log::printf(eng::LogLevel::Warn, kTag, "GL surface not drawn on (%s): frames go into a pixel buffer",
+                     why.c_str());
+  }
+  return surfaceCreated(width, height) && onGl;
+}
+
+bool EngineHost::glSurfaceChanged(int width, int height) {
+  if (!accepting("GL surface changed")) return false;
+  if (!onEngineThread()) {
+    eng::Log::error(kTag, "GL surface changed on another thread than the surface's: ignored");
+    return false;
+  }
+  return surfaceCreated(width, height);
+}
+
+bool EngineHost::hasGlSurface() const { return gl_ && gl_->ready(); }
+
+bool EngineHost::glFrame(float seconds) {
+  const bool changed = advance(seconds);
+  // advance() has said why when the call cannot draw at all.
+  if (state_.load() != State::Running || !onEngineThread()) return false;
+  if (!hasGlSurface()) {
+    if (!glMissingLogged_)
+      eng::Log::error(kTag, "GL frame without a GL surface the renderer runs on: nothing drawn");
+    glMissingLogged_ = true;
+    return changed;
+  }
+  drawPicture(*gl_->renderer(), overlay_, width_, height_);
+  gl_->device()->endFrame();
+  return changed;
+}
+
+void EngineHost::dropGlSurface() {
+  if (!gl_) return;
+  gl_.reset();
+  // Render textures made from now on draw in software again.
+  eng::RenderTarget::setFactory({});
 }
 
 bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
@@ -147,10 +211,14 @@ void EngineHost::finish() {
   destroyAppDelegate();
   eng::Director::reset();
   eng::AudioEngine::resetInstance();
+  // Last: the scenes' render textures hold GL objects of the device.
+  dropGlSurface();
 }
 
 void EngineHost::reset() {
   renderer_.reset();
+  dropGlSurface();
+  glMissingLogged_ = false;
   state_.store(State::NoSurface);
   engineThread_.store(std::thread::id{});
   width_ = height_ = threads_ = 0;

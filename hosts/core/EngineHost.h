@@ -2,8 +2,10 @@
 // by the host's elapsed time and are drawn into a picture the host owns, and touches (host pixels,
 // y down), the back key, pause and resume come in. The thread that brings the surface up is the
 // engine's thread: a call from any other thread is queued onto it and runs at the start of its
-// next frame; on the engine's thread it acts at once. The JNI entry points and the desktop player
-// both go through here, so a touch means the same to the game whichever host sends it.
+// next frame; on the engine's thread it acts at once. A host with a GL surface has the frames
+// drawn into its context instead of a picture, with the same launch, touches and lifecycle. The
+// JNI entry points and the desktop player both go through here, so a touch means the same to the
+// game whichever host sends it.
 #pragma once
 
 #include <atomic>
@@ -18,6 +20,9 @@ namespace eng {
 class Renderer;
 class SoftwareRenderer;
 class Texture;
+namespace gles {
+class GlSurface;
+}
 }  // namespace eng
 
 namespace hostcore {
@@ -53,9 +58,24 @@ class EngineHost {
   // and then `pixels` is left as it was; every frame that runs counts as changed (the game's
   // cues move all the time).
   bool frame(float seconds, std::uint32_t* pixels, int width, int height);
-  // The host is done with the library: the game lets go of its delegate, scenes and sound. Every
-  // later call is a log line.
+  // The host is done with the library: the game lets go of its delegate, scenes and sound (and
+  // the GL objects, with the GL surface's context current). Every later call is a log line.
   void finish();
+
+  // --- A GL surface: the engine's thread, with the surface's context current ---------------------
+  // The host's GL surface came up (its context is new: the first time, or after the old one was
+  // lost) at `width` x `height` pixels: what surfaceCreated() does, then every GL object made on
+  // the current context; render textures keep their pictures across a lost context. False
+  // (logged) when surfaceCreated() refuses, or when the context cannot run the GL renderer: the
+  // host then draws through frame() into a pixel buffer, which keeps working.
+  bool glSurfaceCreated(int width, int height);
+  // The GL surface is now `width` x `height` pixels: as a surface made again at that size.
+  bool glSurfaceChanged(int width, int height);
+  // advance(), then the running scene and the overlay drawn into the current context's
+  // framebuffer 0. Returns whether the game moved on. While paused the still picture is drawn
+  // again all the same: a GL surface shows an undefined buffer after a frame that drew nothing.
+  bool glFrame(float seconds);
+  bool hasGlSurface() const;
 
   // --- Any thread -----------------------------------------------------------------------------
   void touch(TouchPhase phase, int id, float x, float y);
@@ -92,6 +112,8 @@ class EngineHost {
 
  private:
   EngineHost() = default;
+  // Whether a surface of that size may come up; logs why not.
+  bool acceptsSurface(int width, int height) const;
   // Whether a call named `what` may go on; logs why not.
   bool accepting(const char* what) const;
   bool onEngineThread() const { return engineThread_.load() == std::this_thread::get_id(); }
@@ -99,8 +121,10 @@ class EngineHost {
   void deliverTouch(TouchPhase phase, int id, eng::Vec2 hostPixels);
   void enterBackground();
   void enterForeground();
-  void makeRenderer();
-  void drawScene();
+  // The picture host pixels are drawn into, made at the surface's size when first needed.
+  eng::SoftwareRenderer& softwareRenderer();
+  void drawScene(eng::Renderer& renderer);
+  void dropGlSurface();
 
   std::atomic<State> state_{State::NoSurface};
   std::atomic<std::thread::id> engineThread_{};
@@ -108,6 +132,8 @@ class EngineHost {
   int threads_ = 0;  // 0: one a core
   bool paused_ = false;
   std::unique_ptr<eng::SoftwareRenderer> renderer_;
+  std::unique_ptr<eng::gles::GlSurface> gl_;
+  bool glMissingLogged_ = false;
   TouchFilter touchFilter_;
   Overlay overlay_;
   LifecycleObserver lifecycle_;

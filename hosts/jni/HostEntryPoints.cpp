@@ -1,8 +1,8 @@
 // The engine's host entry points, exported beside the game's native methods under names made
 // from the host class path (PASTA_JNI_NAME_*, see NativeMethods.cmake). The surface and the
-// frames come from the host's render thread; touches, the back key, pause and resume may come
-// from any thread and are queued onto the render thread (hostcore::EngineHost). See
-// docs/ANDROID.md for how an activity calls them.
+// frames (into a pixel buffer, or into the current GL context) come from the host's render thread; touches,
+// the back key, pause and resume may come from any thread and are queued onto the render thread
+// (hostcore::EngineHost). See docs/ANDROID.md for how an activity calls them.
 #include <jni.h>
 
 #include <cstdint>
@@ -29,27 +29,29 @@ std::string javaString(JNIEnv* env, jstring s) {
   return out;
 }
 
+// The folders are the launch's: a surface made again keeps them.
+void takeFolders(JNIEnv* env, jstring writableDir, jstring assetDir) {
+  if (EngineHost::instance().state() != EngineHost::State::NoSurface) return;
+  const std::string writable = javaString(env, writableDir);
+  const std::string assets = javaString(env, assetDir);
+  auto& files = eng::FileUtils::getInstance();
+  if (!assets.empty()) files.setSearchPaths({assets});
+  if (writable.empty() || !files.setWritablePath(writable)) {
+    eng::Log::printf(eng::LogLevel::Error, "host", "surface created: the writable folder '%s' cannot be used",
+                     writable.c_str());
+  } else {
+    eng::UserDefault::getInstance().setStorePath(files.getWritablePath() + kStoreFile);
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL PASTA_JNI_NAME_nativeSurfaceCreated(JNIEnv* env, jclass, jint width, jint height,
                                                            jstring writableDir, jstring assetDir) {
-  EngineHost& host = EngineHost::instance();
-  // The folders are the launch's: a surface made again keeps them.
-  if (host.state() == EngineHost::State::NoSurface) {
-    const std::string writable = javaString(env, writableDir);
-    const std::string assets = javaString(env, assetDir);
-    auto& files = eng::FileUtils::getInstance();
-    if (!assets.empty()) files.setSearchPaths({assets});
-    if (writable.empty() || !files.setWritablePath(writable)) {
-      eng::Log::printf(eng::LogLevel::Error, "host",
-                       "surface created: the writable folder '%s' cannot be used", writable.c_str());
-    } else {
-      eng::UserDefault::getInstance().setStorePath(files.getWritablePath() + kStoreFile);
-    }
-  }
-  host.surfaceCreated(width, height);
+  takeFolders(env, writableDir, assetDir);
+  EngineHost::instance().surfaceCreated(width, height);
 }
 
 JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeFrame(JNIEnv* env, jclass, jfloat seconds, jintArray pixels) {
@@ -72,6 +74,21 @@ JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeFrame(JNIEnv* env, jclass, jfloa
   const bool drawn = host.drawInto(buffer, host.width(), host.height());
   env->ReleasePrimitiveArrayCritical(pixels, buffer, 0);
   return drawn ? JNI_TRUE : JNI_FALSE;
+}
+
+// The GL surface view's renderer, on its GL thread with the surface's context current.
+JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeGlSurfaceCreated(JNIEnv* env, jclass, jint width, jint height,
+                                                                 jstring writableDir, jstring assetDir) {
+  takeFolders(env, writableDir, assetDir);
+  return EngineHost::instance().glSurfaceCreated(width, height) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL PASTA_JNI_NAME_nativeGlSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {
+  EngineHost::instance().glSurfaceChanged(width, height);
+}
+
+JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeGlDrawFrame(JNIEnv*, jclass, jfloat seconds) {
+  return EngineHost::instance().glFrame(seconds) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL PASTA_JNI_NAME_nativeTouchesBegan(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {

@@ -4,8 +4,8 @@
 #   post    void f(): queued onto the engine's main thread (the host may call from any thread)
 #   string  std::string f(): called on the host's thread and returned as a new Java string; it may
 #           only read what never changes after start-up
-#   direct  written by hand (HostEntryPoints.cpp: the engine's surface, frames, touches, back key,
-#           pause, resume and finish); the C++ function is "-"
+#   direct  written by hand (HostEntryPoints.cpp: the engine's surface, frames, GL surface,
+#           touches, back key, pause, resume and finish); the C++ function is "-"
 set(PASTA_JNI_NATIVE_METHODS
   "soundOn post soundOn"
   "soundOff post soundOff"
@@ -16,6 +16,9 @@ set(PASTA_JNI_NATIVE_METHODS
   "fulladCloseAnroid post fulladCloseAnroid"
   "nativeSurfaceCreated direct -"
   "nativeFrame direct -"
+  "nativeGlSurfaceCreated direct -"
+  "nativeGlSurfaceChanged direct -"
+  "nativeGlDrawFrame direct -"
   "nativeTouchesBegan direct -"
   "nativeTouchesMoved direct -"
   "nativeTouchesEnded direct -"

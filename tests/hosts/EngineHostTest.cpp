@@ -1,5 +1,6 @@
 // The engine host every host drives: what it does with calls that come too early, too late, from
 // another thread, or with a surface of another size.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gles/HeadlessGlContext.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "hosts/core/EngineHost.h"
@@ -103,6 +106,36 @@ TEST_F(EngineHostTest, ASurfaceMadeAgainKeepsTheLaunchAndDrawsAtItsNewSize) {
   EXPECT_TRUE(log.contains("frame into a 1136 x 640 buffer, but the surface is 568 x 320 pixels"))
       << log.dump();
   EXPECT_EQ(old.front(), 7u);
+}
+
+// What the host shows over the game (the stand-in's ads) is on a GL surface too; and where the
+// context cannot run the GL renderer (here: no context at all), the pixel buffer still works.
+TEST_F(EngineHostTest, AGlSurfaceShowsTheHostsOverlayAndWithoutAUsableContextFramesGoIntoThePixelBuffer) {
+  const eng::Color4F green{0, 1, 0, 1};
+  host_.setOverlay([&](eng::Renderer& renderer, int width, int height) {
+    renderer.fillRect(eng::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
+                      eng::AffineTransform::identity(), green);
+  });
+  std::thread noContext([&] {
+    eng::test::LogRecorder log;
+    EXPECT_FALSE(host_.glSurfaceCreated(64, 64));
+    EXPECT_TRUE(log.contains("frames go into a pixel buffer")) << log.dump();
+    EXPECT_EQ(host_.state(), EngineHost::State::Running) << "the game launched all the same";
+    std::vector<std::uint32_t> pixels(64 * 64);
+    EXPECT_TRUE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64));
+    EXPECT_EQ(pixels[64 * 32 + 32], 0xff00ff00u);
+  });
+  noContext.join();
+
+  std::string why;
+  auto context = eng::gles::HeadlessGlContext::create(&why, 64, 64);
+  if (!context) GTEST_SKIP() << "no GL context through EGL: " << why;
+  ASSERT_TRUE(host_.glSurfaceCreated(64, 64)) << "the same surface, now with a context";
+  EXPECT_TRUE(host_.glFrame(1.0f / 60.0f));
+  std::uint8_t rgba[4] = {};
+  glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  EXPECT_EQ((std::vector<int>{rgba[0], rgba[1], rgba[2], rgba[3]}), (std::vector<int>{0, 255, 0, 255}));
+  host_.finish();  // with the context current: the GL objects go with it
 }
 
 }  // namespace
