@@ -1,6 +1,5 @@
 // The headless player end to end: a scripted run on a long phone screen, read back from its
 // trace; and the bad inputs that stop a run with exit status 2.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 
 #include "tests/support/JsonLines.h"
 #include "tests/support/PrintableText.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -40,33 +40,14 @@ std::string readFile(const fs::path& path) {
 // Runs the probe player with `args` and the extra environment entries, no shell in between.
 RunResult runPlayer(const fs::path& dir, const std::vector<std::string>& args,
                     const std::vector<std::string>& env = {}) {
-  std::vector<std::string> argv = {PLAYER_PROBE};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> envp;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("PASTA_APPLOVIN_KEY=", 0) != 0) envp.emplace_back(*e);
   }
   envp.insert(envp.end(), env.begin(), env.end());
   const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> a, v;
-    for (auto& s : argv) a.push_back(s.data());
-    for (auto& s : envp) v.push_back(s.data());
-    a.push_back(nullptr);
-    v.push_back(nullptr);
-    execve(a[0], a.data(), v.data());
-    _exit(127);
-  }
   RunResult r;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.status = test::RunProgram(PLAYER_PROBE, args, dir, envp);
   r.out = readFile(out);
   r.err = readFile(err);
   return r;
