@@ -1,5 +1,6 @@
 #include "engine/texture/Texture.h"
 
+#include <atomic>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -19,10 +20,15 @@ inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
   return static_cast<std::uint8_t>(v > 255 ? 255 : v);
 }
 
+std::uint64_t nextId() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : width_(width), height_(height), name_(std::move(name)) {
+    : width_(width), height_(height), name_(std::move(name)), id_(nextId()) {
   if (width_ < 0 || height_ < 0 || width_ > kMaxImageSide || height_ > kMaxImageSide ||
       static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 > kMaxImageBytes) {
     Log::printf(LogLevel::Error, "engine",

@@ -28,6 +28,8 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
+  // Never the same for two pictures of one process, even where one took the other's memory.
+  std::uint64_t id() const { return id_; }
 
   std::uint32_t* pixels() { return pixels_.data(); }
   const std::uint32_t* pixels() const { return pixels_.data(); }
@@ -52,6 +54,7 @@ class Texture {
   int height_;
   std::string name_;
   std::vector<std::uint32_t> pixels_;
+  std::uint64_t id_;
   std::uint64_t version_ = 0;
   struct PartHull {
     int x, y, w, h;

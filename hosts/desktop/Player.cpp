@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -89,7 +90,7 @@ struct SdlSession {
 
 class Run {
  public:
-  explicit Run(const PlayerOptions& o) : o_(o) {}
+  Run(const PlayerOptions& o, FrameObserver observer) : o_(o), observer_(std::move(observer)) {}
 
   int run() {
     // --- Input first: a bad script or deployment changes nothing and runs nothing.
@@ -249,11 +250,12 @@ class Run {
     return true;
   }
 
-  void draw() {
-    renderer_->clear({0, 0, 0, 1});
-    eng::Director::getInstance().drawScene(*renderer_);
-    PlayerAds::draw(*renderer_, o_.width, o_.height);
-    renderer_->flush();
+  void draw() { draw(*renderer_); }
+  void draw(eng::SoftwareRenderer& renderer) {
+    renderer.clear({0, 0, 0, 1});
+    eng::Director::getInstance().drawScene(renderer);
+    PlayerAds::draw(renderer, o_.width, o_.height);
+    renderer.flush();
   }
 
   bool screenshot(const TimedInput& e) {
@@ -293,7 +295,9 @@ class Run {
   int runHeadless(const DesktopHost& host) {
     noticeChanges();
     const bool scripted = !o_.script.empty();
+    using Clock = std::chrono::steady_clock;
     while (true) {
+      const Clock::time_point start = Clock::now();
       if (!injectScript()) return 1;
       if (timeIsUp() || host.quitRequested()) break;
       // Without --seconds a headless run ends with its script (or at once, without one).
@@ -301,6 +305,11 @@ class Run {
       // What happens inside a frame happens at the time the frame runs up to.
       gameTime_ = static_cast<double>(frames_ + 1) * ScriptTimeline::kFrameSeconds;
       frame(static_cast<float>(ScriptTimeline::kFrameSeconds));
+      if (observer_) {
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        observer_({frames_, GameSceneClassName(eng::Director::getInstance().getRunningScene()), spent,
+                   [this](eng::SoftwareRenderer& renderer) { draw(renderer); }});
+      }
     }
     return 0;
   }
@@ -349,6 +358,7 @@ class Run {
   }
 
   const PlayerOptions& o_;
+  FrameObserver observer_;
   Trace trace_;
   std::optional<ScriptTimeline> timeline_;
   std::unique_ptr<PlayerWindow> window_;
@@ -362,6 +372,10 @@ class Run {
 
 }  // namespace
 
-int RunPlayer(const PlayerOptions& options) { return Run(options).run(); }
+int RunPlayer(const PlayerOptions& options) { return Run(options, {}).run(); }
+
+int RunPlayer(const PlayerOptions& options, FrameObserver observer) {
+  return Run(options, std::move(observer)).run();
+}
 
 }  // namespace player
