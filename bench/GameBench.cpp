@@ -8,6 +8,7 @@
 // swings in speed fall on both alike. The replay of a screen size runs once and feeds all its
 // rows.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/render/SoftwareRenderer.h"
@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // The screens of the whole game, in the order the script reaches them.
-const char* const kScreens[] = {"SplashScreen", "MainScreen",   "View_1", "Loding_Screen", "LevelScreen",
-                                "View_2",       "View_3",       "View_4", "View_5",        "View_6",
-                                "View_7"};
+const char* const kScreens[] = {"SplashScreen", "MainScreen", "View_1", "Loding_Screen",
+                                "LevelScreen",  "View_2",     "View_3", "View_4",
+                                "View_5",       "View_6",     "View_7"};
 
 struct Size {
   int width, height;
@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
       std::vector<std::string> screens(std::begin(kScreens), std::end(kScreens));
       screens.push_back("all");
       for (const std::string& screen : screens) {
-        benchmark::RegisterBenchmark(("station/" + size.name() + "/" + mode + "/" + screen).c_str(), stationCost,
-                                     size, screen, changedOnly)
+        benchmark::RegisterBenchmark(("station/" + size.name() + "/" + mode + "/" + screen).c_str(),
+                                     stationCost, size, screen, changedOnly)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

@@ -51,7 +51,8 @@ bool FrameDamage::same(const Entry& x, const Entry& y) {
   if (a.kind != b.kind || a.op != b.op || !(a.box == b.box) || a.srcX != b.srcX || a.srcY != b.srcY ||
       a.srcW != b.srcW || a.srcH != b.srcH || a.anchorX != b.anchorX || a.anchorY != b.anchorY ||
       a.axisAligned != b.axisAligned || a.alpha != b.alpha || !(a.tint == b.tint) || a.red != b.red ||
-      a.green != b.green || a.blue != b.blue || a.alpha16 != b.alpha16 || a.outline.size() != b.outline.size())
+      a.green != b.green || a.blue != b.blue || a.alpha16 != b.alpha16 ||
+      a.outline.size() != b.outline.size())
     return false;
   for (int i = 0; i < 6; ++i) {
     if (bits(a.inverse[i]) != bits(b.inverse[i])) return false;
@@ -136,13 +137,15 @@ void FrameDamage::joinTiles() {
   };
   std::vector<Open> open, still;
   auto close = [&](const Open& o, int r1) {
-    rects_.push_back({o.c0 * kTile, o.r0 * kTile, std::min(o.c1 * kTile, width_), std::min(r1 * kTile, height_)});
+    rects_.push_back(
+        {o.c0 * kTile, o.r0 * kTile, std::min(o.c1 * kTile, width_), std::min(r1 * kTile, height_)});
   };
   for (int r = 0; r <= rows_; ++r) {
     for (Open& o : open) o.continued = false;
     still.clear();
     if (r < rows_) {
-      const std::uint8_t* row = tiles_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
+      const std::uint8_t* row =
+          tiles_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
       for (int c = 0; c < columns_;) {
         if (!row[c]) {
           ++c;
@@ -150,7 +153,8 @@ void FrameDamage::joinTiles() {
         }
         const int c0 = c;
         while (c < columns_ && row[c]) ++c;
-        auto it = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == c0 && o.c1 == c; });
+        auto it =
+            std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == c0 && o.c1 == c; });
         if (it != open.end()) {
           it->continued = true;
           still.push_back(*it);

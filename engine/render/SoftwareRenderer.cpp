@@ -431,6 +431,8 @@ std::vector<DrawCommand>& SoftwareRenderer::changedParts() {
 }
 
 void SoftwareRenderer::flush() {
+  // frame() and toImage() flush too; with nothing drawn since, the last frame stays the last.
+  if (recorded_.empty() && !drewAtOnce_) return;
   const PixelBox whole{0, 0, target_->width(), target_->height()};
   damage_.clear();
   if (changedOnly_) {
@@ -448,11 +450,11 @@ void SoftwareRenderer::flush() {
       // What lay under this frame's first call is last frame's picture; only a full redraw
       // gives the same pixels.
       changes_.reset();
-      if (!recorded_.empty()) damage_.push_back(whole);
+      damage_.push_back(whole);
       drawRecorded(recorded_);
     }
   } else {
-    if (!recorded_.empty() || drewAtOnce_) damage_.push_back(whole);
+    damage_.push_back(whole);
     drawRecorded(recorded_);
   }
   recorded_.clear();

@@ -50,8 +50,8 @@ class SoftwareRenderer final : public Renderer {
   // a frame that does not is redrawn whole. Off by default.
   void setRedrawChangedOnly(bool on);
   bool redrawsChangedOnly() const { return changedOnly_; }
-  // The rectangles the last flush() drew: the whole frame after a full redraw, none when the
-  // frame was left as it was.
+  // The rectangles the last frame drew (the last flush() that had calls to draw): the whole
+  // frame after a full redraw, none when the frame was left as it was.
   const std::vector<PixelBox>& damage() const { return damage_; }
   bool frameChanged() const override { return !damage_.empty(); }
 
