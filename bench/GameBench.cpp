@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -47,6 +48,7 @@ struct Replay {
   std::map<std::string, Costs> screens;
   Costs all;
   double worstSwitch = 0.0;  // milliseconds
+  double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0;
   std::string worstSwitchTo;
   std::uint64_t frames = 0;
   int status = 0;
@@ -60,14 +62,29 @@ fs::path scratchDir(const std::string& what) {
   return fs::temp_directory_path() / ("pasta-game-bench-" + std::to_string(::getpid()) + "-" + what);
 }
 
+// The whole-game script without its screenshots: encoding them is the player's work, not the
+// game's, and would land in the frames that take them.
+std::string scriptWithoutScreenshots(const fs::path& dir) {
+  std::ifstream in(WHOLE_GAME_SCRIPT);
+  fs::create_directories(dir);
+  const fs::path path = dir / "whole-game.script";
+  std::ofstream out(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    // Kept as a comment, so the lines keep their numbers for the player's messages.
+    out << (line.rfind("screenshot", 0) == 0 ? "# " : "") << line << "\n";
+  }
+  return path.string();
+}
+
 player::PlayerOptions optionsFor(const Size& size, const fs::path& dir) {
   player::PlayerOptions o;
   o.width = size.width;
   o.height = size.height;
   o.headless = true;
   o.seed = 1;
-  o.script = WHOLE_GAME_SCRIPT;
   fs::remove_all(dir);  // a first launch every time, as the script expects
+  o.script = scriptWithoutScreenshots(dir);
   o.dataDir = (dir / "data").string();
   o.screenshotDir = (dir / "screenshots").string();
   o.outDir = (dir / "out").string();
@@ -108,8 +125,14 @@ Replay replay(const Size& size) {
     if (frame.scene != last && !last.empty()) {
       const auto start = Clock::now();
       frame.draw(host);
-      const double switchMs = frame.updateSeconds * 1000.0 + since(start);
-      if (switchMs > r.worstSwitch) r.worstSwitch = switchMs, r.worstSwitchTo = std::string(frame.scene);
+      const double drawMs = since(start), updateMs = frame.updateSeconds * 1000.0;
+      if (std::getenv("GAME_BENCH_SWITCHES"))
+        std::fprintf(stderr, "switch into %s: update %.1f ms, draw %.1f ms\n",
+                     std::string(frame.scene).c_str(), updateMs, drawMs);
+      if (updateMs + drawMs > r.worstSwitch) {
+        r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
+        r.worstSwitchTo = std::string(frame.scene);
+      }
     }
     last = std::string(frame.scene);
     ++r.frames;
@@ -169,6 +192,8 @@ void sceneSwitch(benchmark::State& state, Size size) {
   const Replay& r = replayOf(size);
   for (auto _ : state) state.SetIterationTime(r.worstSwitch / 1000.0);
   state.counters["worst_ms"] = r.worstSwitch;
+  state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
+  state.counters["draw_ms"] = r.worstSwitchDraw;
   state.counters["threads"] = eng::SoftwareRenderer::machineThreads();
   state.SetLabel("worst: into " + r.worstSwitchTo);
 }

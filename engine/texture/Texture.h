@@ -4,6 +4,7 @@
 // std::shared_ptr by the texture cache, the sprites that show it and render textures.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,16 @@ class Texture {
 
   // Premultiplies a straight-alpha RGBA8888 image.
   static std::shared_ptr<Texture> fromImage(const Image& image, std::string name);
+  // A picture of a known size whose pixels another thread is decoding: until finishDecoding,
+  // every use of its pixels waits for them.
+  static std::shared_ptr<Texture> pending(int width, int height, std::string name);
+  // The decoding thread's last word: premultiplies `image` (of the texture's size; null leaves
+  // the picture transparent) and works out its hull, then lets the waiting users in.
+  void finishDecoding(const Image* image);
+  bool isDecoded() const { return !pending_.load(std::memory_order_acquire); }
+  void waitUntilDecoded() const {
+    if (!isDecoded()) pending_.wait(true, std::memory_order_acquire);
+  }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -31,8 +42,14 @@ class Texture {
   // Never the same for two pictures of one process, even where one took the other's memory.
   std::uint64_t id() const { return id_; }
 
-  std::uint32_t* pixels() { return pixels_.data(); }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
+  std::uint32_t* pixels() {
+    waitUntilDecoded();
+    return pixels_.data();
+  }
+  const std::uint32_t* pixels() const {
+    waitUntilDecoded();
+    return pixels_.data();
+  }
   int stride() const { return width_ * 4; }
 
   // Bumped by whoever writes the pixels (render textures), so a backend that uploads or
@@ -50,12 +67,15 @@ class Texture {
   Image toImage() const;
 
  private:
+  void premultiply(const Image& image);
+
   int width_;
   int height_;
   std::string name_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t id_;
   std::uint64_t version_ = 0;
+  mutable std::atomic<bool> pending_{false};
   struct PartHull {
     int x, y, w, h;
     VisibleHull hull;

@@ -208,6 +208,11 @@ class Run {
     });
 
     renderer_ = std::make_unique<eng::SoftwareRenderer>(o_.width, o_.height);
+    if (window_) {
+      // A window draws every frame: on all the cores it is worth, and only where it changed.
+      renderer_->setThreadCount(eng::SoftwareRenderer::machineThreads());
+      renderer_->setRedrawChangedOnly(true);
+    }
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
     trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
     return status;
@@ -348,7 +353,7 @@ class Run {
       gameTime_ += dt;
       frame(static_cast<float>(dt));
       draw();
-      window_->present(renderer_->frame());
+      window_->present(renderer_->frame(), renderer_->frameChanged());
       // Aim for 60 frames a second of real time.
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
       const double rest = ScriptTimeline::kFrameSeconds - spent;

@@ -11,22 +11,25 @@
 namespace player {
 
 const char* PlayerUsage() {
-  static const std::string usage = std::string("usage: play [options]\n"
-         "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
-         "  --headless            no window and no sound device; virtual clock, as fast as the machine goes\n"
-         "  --seconds N           end after N seconds of game time\n"
-         "  --data DIR            writable folder: settings store and screenshots (default player-data)\n"
-         "  --seed N              seed of the engine's random generator\n"
-         "  --start NAME          open the registered scene NAME (a class name) first\n"
-         "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
-         "screenshot)\n"
-         "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"
-         "  --trace FILE          write what the game does, one JSON object a line\n"
-         "  --out DIR             where share and save copy the picture (default <data>/out)\n"
-         "  --assets DIR          the asset folder (default the repo's assets)\n"
-         "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
-         "  --help                this text\n") +
-                                   adkit::playerAdOptionsUsage();
+  static const std::string usage =
+      std::string(
+          "usage: play [options]\n"
+          "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
+          "  --headless            no window and no sound device; virtual clock, as fast as the machine "
+          "goes\n"
+          "  --seconds N           end after N seconds of game time\n"
+          "  --data DIR            writable folder: settings store and screenshots (default player-data)\n"
+          "  --seed N              seed of the engine's random generator\n"
+          "  --start NAME          open the registered scene NAME (a class name) first\n"
+          "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
+          "screenshot)\n"
+          "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"
+          "  --trace FILE          write what the game does, one JSON object a line\n"
+          "  --out DIR             where share and save copy the picture (default <data>/out)\n"
+          "  --assets DIR          the asset folder (default the repo's assets)\n"
+          "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
+          "  --help                this text\n") +
+      adkit::playerAdOptionsUsage();
   return usage.c_str();
 }
 
@@ -102,7 +105,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       if (!value(v)) return fail(a + " needs a value");
       std::string why;
       if (!adkit::applyPlayerAdOption(a, v, o.ads, &why)) return fail(why);
-      if (a == "--ad-close" || (a == "--adkit" && v.find("close=") != std::string::npos)) o.adCloseGiven = true;
+      if (a == "--ad-close" || (a == "--adkit" && v.find("close=") != std::string::npos))
+        o.adCloseGiven = true;
     } else {
       return fail("unknown option '" + a + "'");
     }

@@ -24,7 +24,7 @@ struct PlayerOptions {
   std::string outDir;                   // --out DIR: where share and save copy pictures (default: <data>/out)
   std::string assets;                   // --assets DIR (default: the repo's assets folder)
   std::string deployment;               // --deployment FILE (default: the built-in deployment settings)
-  adkit::AdKitConfig ads;      // --ads, --interstitial, --rewarded, --reward, --video, --ad-close, --adkit
+  adkit::AdKitConfig ads;     // --ads, --interstitial, --rewarded, --reward, --video, --ad-close, --adkit
   bool adCloseGiven = false;  // --ad-close (or a close= item) was given; else headless ads close themselves
   bool help = false;
 };
