@@ -29,6 +29,8 @@ constexpr double roundsTotal() {
   for (double share : kRoundShare) total += share;
   return total;
 }
+// A frame whose changes cover more than this share of it is redrawn whole.
+constexpr double kWholeShare = 0.7;
 static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
 
 bool finite(const AffineTransform& t) {
@@ -441,7 +443,11 @@ void SoftwareRenderer::flush() {
     if (startsCleared) {
       changes_.compare(recorded_, whole.x1, whole.y1);
       damage_ = changes_.rects();
-      if (damage_.size() == 1 && damage_.front() == whole) {
+      double area = 0.0;
+      for (const PixelBox& r : damage_) area += static_cast<double>(r.width()) * r.height();
+      if (area > kWholeShare * whole.width() * whole.height()) {
+        // Cut into pieces, the calls would cost more than the pixels they spare.
+        damage_.assign(1, whole);
         drawRecorded(recorded_);
       } else {
         drawRecorded(changedParts());
