@@ -4,10 +4,13 @@
 // builds the next scene, plus drawing it on the band threads as a host does), and the resident
 // memory over twenty whole games in one process.
 //
+// GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured.
+//
 // Each frame is drawn by both renderers, in turns of which goes first, so that the machine's
 // swings in speed fall on both alike. The replay of a screen size runs once and feeds all its
 // rows.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,15 +51,43 @@ struct Replay {
   std::map<std::string, Costs> screens;
   Costs all;
   double worstSwitch = 0.0;  // milliseconds
-  double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0;
+  double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0;
   std::string worstSwitchTo;
   std::uint64_t frames = 0;
   int status = 0;
+  std::vector<std::string> fromOwnScript;  // stations the whole game did not reach
 };
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The player tells of host calls and ads on standard output; while it plays, that goes nowhere,
+// so that standard output holds the benchmark's table (or JSON) alone.
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDOUT_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDOUT_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 fs::path scratchDir(const std::string& what) {
   return fs::temp_directory_path() / ("pasta-game-bench-" + std::to_string(::getpid()) + "-" + what);
@@ -64,10 +95,10 @@ fs::path scratchDir(const std::string& what) {
 
 // The whole-game script without its screenshots: encoding them is the player's work, not the
 // game's, and would land in the frames that take them.
-std::string scriptWithoutScreenshots(const fs::path& dir) {
-  std::ifstream in(WHOLE_GAME_SCRIPT);
+std::string scriptWithoutScreenshots(const fs::path& script, const fs::path& dir) {
+  std::ifstream in(script);
   fs::create_directories(dir);
-  const fs::path path = dir / "whole-game.script";
+  const fs::path path = dir / script.filename();
   std::ofstream out(path);
   std::string line;
   while (std::getline(in, line)) {
@@ -77,19 +108,32 @@ std::string scriptWithoutScreenshots(const fs::path& dir) {
   return path.string();
 }
 
-player::PlayerOptions optionsFor(const Size& size, const fs::path& dir) {
+player::PlayerOptions optionsFor(const Size& size, const fs::path& dir,
+                                 const fs::path& script = WHOLE_GAME_SCRIPT, const std::string& start = {}) {
   player::PlayerOptions o;
   o.width = size.width;
   o.height = size.height;
   o.headless = true;
   o.seed = 1;
   fs::remove_all(dir);  // a first launch every time, as the script expects
-  o.script = scriptWithoutScreenshots(dir);
+  o.script = scriptWithoutScreenshots(script, dir);
+  o.start = start;
   o.dataDir = (dir / "data").string();
   o.screenshotDir = (dir / "screenshots").string();
   o.outDir = (dir / "out").string();
   return o;
 }
+
+// The stations the whole-game script may not reach on a long phone (its touches are laid out
+// for 1136 x 640), each played from the launch of the station by its own script.
+struct StationScript {
+  const char* scene;
+  const char* script;
+};
+const StationScript kStationScripts[] = {{"View_1", "view1.script"}, {"View_2", "view2.script"},
+                                         {"View_3", "view3.script"}, {"View_4", "view4.script"},
+                                         {"View_5", "view5.script"}, {"View_6", "view6.script"},
+                                         {"View_7", "view7.script"}};
 
 Replay replay(const Size& size) {
   Replay r;
@@ -99,9 +143,7 @@ Replay replay(const Size& size) {
   eng::SoftwareRenderer host(size.width, size.height, eng::SoftwareRenderer::machineThreads());
   host.setRedrawChangedOnly(true);
   std::string last;
-  const fs::path dir = scratchDir(size.name());
-  const player::PlayerOptions options = optionsFor(size, dir);
-  r.status = player::RunPlayer(options, [&](const player::HeadlessFrame& frame) {
+  auto observe = [&](const player::HeadlessFrame& frame) {
     Costs& screen = r.screens[std::string(frame.scene)];
     double fullMs = 0.0, dirtyMs = 0.0;
     auto drawFull = [&] {
@@ -126,17 +168,31 @@ Replay replay(const Size& size) {
       const auto start = Clock::now();
       frame.draw(host);
       const double drawMs = since(start), updateMs = frame.updateSeconds * 1000.0;
-      if (std::getenv("GAME_BENCH_SWITCHES"))
-        std::fprintf(stderr, "switch into %s: update %.1f ms, draw %.1f ms\n",
-                     std::string(frame.scene).c_str(), updateMs, drawMs);
+      const double cpuMs = frame.updateCpuSeconds * 1000.0;
+      if (std::getenv("GAME_BENCH_SWITCHES")) {
+        std::fprintf(stderr,
+                     "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms\n",
+                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs);
+      }
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
+        r.worstSwitchUpdateCpu = cpuMs;
         r.worstSwitchTo = std::string(frame.scene);
       }
     }
     last = std::string(frame.scene);
     ++r.frames;
-  });
+  };
+  const fs::path dir = scratchDir(size.name());
+  QuietStdout quiet;
+  r.status = player::RunPlayer(optionsFor(size, dir), observe);
+  for (const StationScript& station : kStationScripts) {
+    if (r.status != 0 || r.screens.count(station.scene)) continue;
+    r.fromOwnScript.push_back(station.scene);
+    last.clear();
+    r.status = player::RunPlayer(
+        optionsFor(size, dir, fs::path(STATION_SCRIPTS_DIR) / station.script, station.scene), observe);
+  }
   fs::remove_all(dir);
   return r;
 }
@@ -178,6 +234,9 @@ void stationCost(benchmark::State& state, Size size, std::string screen, bool ch
       return;
     }
     costs = &it->second;
+    if (std::find(r.fromOwnScript.begin(), r.fromOwnScript.end(), screen) != r.fromOwnScript.end()) {
+      state.SetLabel("from its own script: the whole game does not reach it at this size");
+    }
   }
   report(state, changedOnly ? costs->dirty : costs->full);
   if (changedOnly) {
@@ -194,6 +253,7 @@ void sceneSwitch(benchmark::State& state, Size size) {
   state.counters["worst_ms"] = r.worstSwitch;
   state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
   state.counters["draw_ms"] = r.worstSwitchDraw;
+  state.counters["update_cpu_ms"] = r.worstSwitchUpdateCpu;  // the main thread's own clock
   state.counters["threads"] = eng::SoftwareRenderer::machineThreads();
   state.SetLabel("worst: into " + r.worstSwitchTo);
 }
@@ -219,6 +279,7 @@ void twentyGames(benchmark::State& state) {
       eng::SoftwareRenderer host(size.width, size.height, eng::SoftwareRenderer::machineThreads());
       host.setRedrawChangedOnly(true);
       const player::PlayerOptions options = optionsFor(size, dir);
+      QuietStdout quiet;
       if (player::RunPlayer(options, [&](const player::HeadlessFrame& frame) { frame.draw(host); }) != 0) {
         state.SkipWithError("a game of the replay failed");
         return;
@@ -260,7 +321,14 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
-  benchmark::AddCustomContext("build", BENCH_BUILD_TYPE[0] ? BENCH_BUILD_TYPE : "(no build type)");
+#ifdef NDEBUG
+  const std::string assertions = "assertions off";
+#else
+  const std::string assertions = "assertions ON: timings are not a release build's";
+#endif
+  benchmark::AddCustomContext(
+      "engine_build",
+      std::string(BENCH_BUILD_TYPE[0] ? BENCH_BUILD_TYPE : "no build type") + ", " + assertions);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

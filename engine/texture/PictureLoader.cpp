@@ -1,6 +1,7 @@
 #include "engine/texture/PictureLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -13,6 +14,11 @@ namespace {
 // At most this many decoding threads: a scene's pictures are decoded in a few milliseconds
 // by these, and more would only crowd the drawing threads.
 constexpr unsigned kMaxThreads = 7;
+// Pixels of pictures from this size up are freed on a loader thread.
+constexpr std::size_t kFreeLaterPixels = 64 * 1024;
+
+// Cleared when the loader is destroyed at exit; pictures that outlive it free their own pixels.
+std::atomic<bool> loaderAlive{false};
 
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -46,9 +52,23 @@ PictureLoader::PictureLoader() {
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned count = cores > 1 ? std::min(cores - 1, kMaxThreads) : 0;
   for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  loaderAlive.store(!threads_.empty());
+}
+
+void PictureLoader::freeLater(std::vector<std::uint32_t>& pixels) {
+  if (pixels.size() < kFreeLaterPixels || !loaderAlive.load()) return;
+  PictureLoader& loader = shared();
+  {
+    std::lock_guard lock(loader.mutex_);
+    Task task;
+    task.garbage.swap(pixels);
+    loader.tasks_.push_back(std::move(task));
+  }
+  loader.wake_.notify_one();
 }
 
 PictureLoader::~PictureLoader() {
+  loaderAlive.store(false);
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -67,7 +87,7 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   job->error = error;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back({job->texture, std::move(error), std::move(bytes)});
+    tasks_.push_back({job->texture, std::move(error), std::move(bytes), {}});
   }
   wake_.notify_one();
   return job;
@@ -83,6 +103,7 @@ void PictureLoader::work() {
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
+    if (!task.texture) continue;  // pixels to free, gone with the task
     std::optional<Image> image = decodeImage(task.bytes, task.error.get());
     if (image && (image->width != task.texture->width() || image->height != task.texture->height())) {
       *task.error = "the decoded picture is not the size its header gives";

@@ -39,12 +39,18 @@ class PictureLoader {
 
   int threads() const { return static_cast<int>(threads_.size()); }
 
+  // Frees a large picture's pixels on a loader thread: handing the memory back to the system
+  // costs the scene that leaves the stage several milliseconds on the main thread otherwise.
+  // Small ones, or any once the loader is gone (at exit), are freed at once.
+  static void freeLater(std::vector<std::uint32_t>& pixels);
+
  private:
   PictureLoader();
   struct Task {
     std::shared_ptr<Texture> texture;
     std::shared_ptr<std::string> error;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> garbage;  // without a texture: only to be freed
   };
   void work();
 

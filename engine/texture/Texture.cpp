@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/texture/PictureLoader.h"
 
 namespace eng {
 namespace {
@@ -39,6 +40,10 @@ Texture::Texture(int width, int height, std::string name)
   }
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
 }
+
+// While a picture is decoded its loader task holds it, so it cannot go before it is done (only
+// when the loader drops its tasks at exit).
+Texture::~Texture() { PictureLoader::freeLater(pixels_); }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name) {
   const size_t count = image.width > 0 && image.height > 0

@@ -22,6 +22,9 @@ class Texture {
   // size, or one over the decoders' limits (kMaxImageSide, kMaxImageBytes), logs one error line
   // and gives the empty picture.
   Texture(int width, int height, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
 
   // Premultiplies a straight-alpha RGBA8888 image.
   static std::shared_ptr<Texture> fromImage(const Image& image, std::string name);

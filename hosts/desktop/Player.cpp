@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -301,8 +302,14 @@ class Run {
     noticeChanges();
     const bool scripted = !o_.script.empty();
     using Clock = std::chrono::steady_clock;
+    auto threadSeconds = [] {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     while (true) {
       const Clock::time_point start = Clock::now();
+      const double startCpu = observer_ ? threadSeconds() : 0.0;
       if (!injectScript()) return 1;
       if (timeIsUp() || host.quitRequested()) break;
       // Without --seconds a headless run ends with its script (or at once, without one).
@@ -313,7 +320,7 @@ class Run {
       if (observer_) {
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         observer_({frames_, GameSceneClassName(eng::Director::getInstance().getRunningScene()), spent,
-                   [this](eng::SoftwareRenderer& renderer) { draw(renderer); }});
+                   threadSeconds() - startCpu, [this](eng::SoftwareRenderer& renderer) { draw(renderer); }});
       }
     }
     return 0;

@@ -20,8 +20,9 @@ namespace player {
 // One frame of a headless run as a benchmark or a test sees it, right after the frame ran.
 struct HeadlessFrame {
   std::uint64_t number = 0;
-  std::string_view scene;      // the running scene's class name
-  double updateSeconds = 0.0;  // wall clock spent on the frame's script input and engine update
+  std::string_view scene;         // the running scene's class name
+  double updateSeconds = 0.0;     // wall clock spent on the frame's script input and engine update
+  double updateCpuSeconds = 0.0;  // the same on the thread's own clock: what it cost, load aside
   // Draws the frame as the window would show it (cleared, the scene, the player's ads).
   std::function<void(eng::SoftwareRenderer&)> draw;
 };
