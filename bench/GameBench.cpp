@@ -285,6 +285,7 @@ void twentyGames(benchmark::State& state) {
         return;
       }
       after.push_back(residentMegabytes("VmRSS:"));
+      std::fprintf(stderr, "memory: after game %d: %.1f MB resident\n", game + 1, after.back());
     }
     state.SetIterationTime(since(start) / 1000.0);
   }

@@ -1,6 +1,9 @@
 #include "hosts/desktop/Player.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +136,12 @@ class Run {
     }
     trace_.setClock([this] { return gameTime_; });
 
+#if defined(__GLIBC__)
+    // Pictures come and go by the megabyte at every change of scene, decoded on several threads.
+    // glibc would raise its mmap threshold after the first is freed and keep the later ones in
+    // per-thread heaps it does not give back; a fixed threshold returns each one to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     EngineSession engineSession;
     eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
       trace_.emit("log", {{"tag", Json::str(tag)},
