@@ -144,6 +144,24 @@ Replay replay(const Size& size) {
   host.setRedrawChangedOnly(true);
   std::string last;
   auto observe = [&](const player::HeadlessFrame& frame) {
+    // The host's renderer draws only the frames that bring a new scene (they are all new), and
+    // draws them first: the first draw of a scene waits for the last of its pictures.
+    if (frame.scene != last && !last.empty()) {
+      const auto start = Clock::now();
+      frame.draw(host);
+      const double drawMs = since(start), updateMs = frame.updateSeconds * 1000.0;
+      const double cpuMs = frame.updateCpuSeconds * 1000.0;
+      if (std::getenv("GAME_BENCH_SWITCHES")) {
+        std::fprintf(stderr,
+                     "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms\n",
+                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs);
+      }
+      if (updateMs + drawMs > r.worstSwitch) {
+        r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
+        r.worstSwitchUpdateCpu = cpuMs;
+        r.worstSwitchTo = std::string(frame.scene);
+      }
+    }
     Costs& screen = r.screens[std::string(frame.scene)];
     double fullMs = 0.0, dirtyMs = 0.0;
     auto drawFull = [&] {
@@ -163,32 +181,20 @@ Replay replay(const Size& size) {
     }
     screen.full.push_back(fullMs), screen.dirty.push_back(dirtyMs);
     r.all.full.push_back(fullMs), r.all.dirty.push_back(dirtyMs);
-    // The host's renderer draws only the frames that bring a new scene: they are all new.
-    if (frame.scene != last && !last.empty()) {
-      const auto start = Clock::now();
-      frame.draw(host);
-      const double drawMs = since(start), updateMs = frame.updateSeconds * 1000.0;
-      const double cpuMs = frame.updateCpuSeconds * 1000.0;
-      if (std::getenv("GAME_BENCH_SWITCHES")) {
-        std::fprintf(stderr,
-                     "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms\n",
-                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs);
-      }
-      if (updateMs + drawMs > r.worstSwitch) {
-        r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
-        r.worstSwitchUpdateCpu = cpuMs;
-        r.worstSwitchTo = std::string(frame.scene);
-      }
-    }
     last = std::string(frame.scene);
     ++r.frames;
   };
   const fs::path dir = scratchDir(size.name());
   QuietStdout quiet;
   r.status = player::RunPlayer(optionsFor(size, dir), observe);
+  // Decided before any is played: one station's script ends by opening the next station.
   for (const StationScript& station : kStationScripts) {
-    if (r.status != 0 || r.screens.count(station.scene)) continue;
-    r.fromOwnScript.push_back(station.scene);
+    if (!r.screens.count(station.scene)) r.fromOwnScript.push_back(station.scene);
+  }
+  for (const StationScript& station : kStationScripts) {
+    if (r.status != 0 ||
+        std::find(r.fromOwnScript.begin(), r.fromOwnScript.end(), station.scene) == r.fromOwnScript.end())
+      continue;
     last.clear();
     r.status = player::RunPlayer(
         optionsFor(size, dir, fs::path(STATION_SCRIPTS_DIR) / station.script, station.scene), observe);

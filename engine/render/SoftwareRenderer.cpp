@@ -29,9 +29,9 @@ constexpr double roundsTotal() {
   for (double share : kRoundShare) total += share;
   return total;
 }
+static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
 // A frame whose changes cover more than this share of it is redrawn whole.
 constexpr double kWholeShare = 0.7;
-static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
 
 bool finite(const AffineTransform& t) {
   return std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
