@@ -87,10 +87,17 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   job->error = error;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back({job->texture, std::move(error), std::move(bytes), {}});
+    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes), {}});
   }
   wake_.notify_one();
   return job;
+}
+
+void PictureLoader::waitUntilDecoded(const Texture& texture) {
+  if (texture.isDecoded()) return;
+  PictureLoader& loader = shared();
+  std::unique_lock lock(loader.readyMutex_);
+  loader.ready_.wait(lock, [&] { return texture.isDecoded(); });
 }
 
 void PictureLoader::work() {
@@ -110,7 +117,13 @@ void PictureLoader::work() {
       image.reset();
     }
     if (!image && task.error->empty()) *task.error = "the picture could not be decoded";
-    task.texture->finishDecoding(image ? &*image : nullptr);
+    task.texture->fillDecoded(image ? &*image : nullptr);
+    {
+      // The last touch of the texture: once a user sees it decoded it may let it go.
+      std::lock_guard lock(readyMutex_);
+      task.texture->pending_.store(false, std::memory_order_release);
+    }
+    ready_.notify_all();
   }
 }
 

@@ -35,7 +35,11 @@ class PictureLoader {
     // decoded (its pixels then stay transparent).
     std::shared_ptr<const std::string> error;
   };
+  // The caller keeps the texture until it is decoded (the loader holds no reference of its own,
+  // so once a picture is decoded, only its users own it).
   std::unique_ptr<Job> start(std::vector<std::uint8_t>&& bytes, const std::string& name);
+  // Blocks until the loader is done with `texture`'s pixels.
+  static void waitUntilDecoded(const Texture& texture);
 
   int threads() const { return static_cast<int>(threads_.size()); }
 
@@ -47,7 +51,7 @@ class PictureLoader {
  private:
   PictureLoader();
   struct Task {
-    std::shared_ptr<Texture> texture;
+    Texture* texture = nullptr;
     std::shared_ptr<std::string> error;
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint32_t> garbage;  // without a texture: only to be freed
@@ -56,6 +60,9 @@ class PictureLoader {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  // Waiting users of pictures sleep on the loader's own condition, which outlives any of them.
+  std::mutex readyMutex_;
+  std::condition_variable ready_;
   std::deque<Task> tasks_;
   bool stop_ = false;
   std::vector<std::thread> threads_;

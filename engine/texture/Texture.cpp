@@ -86,7 +86,7 @@ std::shared_ptr<Texture> Texture::pending(int width, int height, std::string nam
   return texture;
 }
 
-void Texture::finishDecoding(const Image* image) {
+void Texture::fillDecoded(const Image* image) {
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
   if (image && image->width == width_ && image->height == height_ &&
       image->rgba.size() == pixels_.size() * 4) {
@@ -96,9 +96,9 @@ void Texture::finishDecoding(const Image* image) {
   if (width_ > 0 && height_ > 0) {
     hulls_.push_back({0, 0, width_, height_, VisibleHull::of(pixels_.data(), width_, height_, width_)});
   }
-  pending_.store(false, std::memory_order_release);
-  pending_.notify_all();
 }
+
+void Texture::waitForLoader() const { PictureLoader::waitUntilDecoded(*this); }
 
 const VisibleHull& Texture::visibleHull(int x, int y, int w, int h) const {
   waitUntilDecoded();

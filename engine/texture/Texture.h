@@ -28,15 +28,15 @@ class Texture {
 
   // Premultiplies a straight-alpha RGBA8888 image.
   static std::shared_ptr<Texture> fromImage(const Image& image, std::string name);
-  // A picture of a known size whose pixels another thread is decoding: until finishDecoding,
-  // every use of its pixels waits for them.
+  // A picture of a known size whose pixels a loader thread is decoding (PictureLoader): until
+  // it is done, every use of its pixels waits for them.
   static std::shared_ptr<Texture> pending(int width, int height, std::string name);
-  // The decoding thread's last word: premultiplies `image` (of the texture's size; null leaves
-  // the picture transparent) and works out its hull, then lets the waiting users in.
-  void finishDecoding(const Image* image);
+  // The loader's work on the pixels: premultiplies `image` (of the texture's size; null leaves
+  // the picture transparent) and works out its hull. The loader then marks it decoded.
+  void fillDecoded(const Image* image);
   bool isDecoded() const { return !pending_.load(std::memory_order_acquire); }
   void waitUntilDecoded() const {
-    if (!isDecoded()) pending_.wait(true, std::memory_order_acquire);
+    if (!isDecoded()) waitForLoader();
   }
 
   int width() const { return width_; }
@@ -70,7 +70,9 @@ class Texture {
   Image toImage() const;
 
  private:
+  friend class PictureLoader;  // clears `pending_`
   void premultiply(const Image& image);
+  void waitForLoader() const;
 
   int width_;
   int height_;
