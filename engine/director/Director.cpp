@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ReleasePool.h"
 #include "engine/scene/Scene.h"
+#include "engine/texture/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -157,6 +158,9 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(Renderer& renderer) {
+  // The scene's pictures were being decoded side by side while it was built; they are all
+  // there before it is shown.
+  TextureCache::getInstance().finishLoading();
   if (!runningScene_) return;
   std::shared_ptr<Scene> scene = runningScene_;
   scene->visit(renderer, getDesignToFrameTransform(), 1.0f);

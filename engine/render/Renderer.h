@@ -62,6 +62,10 @@ class Renderer {
   // clip already in force.
   virtual void pushClip(const Rect& framePixels) = 0;
   virtual void popClip() = 0;
+
+  // Whether the last frame the renderer finished left the screen any different, so a host may
+  // skip presenting an unchanged one. A backend that does not know says it changed.
+  virtual bool frameChanged() const { return true; }
 };
 
 }  // namespace eng

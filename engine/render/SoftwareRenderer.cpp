@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/render/BandCompositor.h"
@@ -31,6 +32,8 @@ constexpr double roundsTotal() {
   return total;
 }
 static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
+// A frame whose changes cover more than this share of it is redrawn whole.
+constexpr double kWholeShare = 0.7;
 
 std::uint16_t channel16(float v) {
   return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f));
@@ -88,6 +91,18 @@ void SoftwareRenderer::setThreadCount(int threads) {
   rebuildBands();
 }
 
+int SoftwareRenderer::machineThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+void SoftwareRenderer::setRedrawChangedOnly(bool on) {
+  if (on == changedOnly_) return;
+  flush();
+  changedOnly_ = on;
+  changes_.reset();
+}
+
 void SoftwareRenderer::rebuildBands() {
   workers_.reset();
   bands_.clear();
@@ -110,6 +125,8 @@ void SoftwareRenderer::setExternalPixels(std::uint32_t* pixels) {
   if (pixels == external_) return;
   flush();
   external_ = pixels;
+  // What the new target holds is not the last frame: the next one is drawn whole.
+  changes_.reset();
   for (auto& band : bands_) {
     const PixelBox rows = band->band();
     band->setTarget(targetPixels(), target_->width(), target_->height(), target_->stride(), rows.y0, rows.y1);
@@ -123,9 +140,9 @@ PixelBox SoftwareRenderer::clipBox() const {
 
 void SoftwareRenderer::submit(const DrawCommand& command) {
   if (command.box.isEmpty()) return;
-  if (threads_ == 1) {
+  if (threads_ == 1 && !changedOnly_) {
     bands_.front()->execute(command);
-    target_->markChanged();
+    drewAtOnce_ = true;
   } else {
     recorded_.push_back(command);
   }
@@ -306,13 +323,13 @@ static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
   }
 }
 
-void SoftwareRenderer::placeBands() {
+void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands) {
   const int h = target_->height();
   const int count = static_cast<int>(bands_.size());
   // Rows by estimated work, each band holding its round's share, so that no thread is left
   // with all the turned pictures while the others wait.
   std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
-  for (const DrawCommand& cmd : recorded_) addRowCosts(cmd, diff);
+  for (const DrawCommand& cmd : commands) addRowCosts(cmd, diff);
   double total = 0.0, row = 0.0;
   for (int y = 0; y < h; ++y) total += (row += diff[static_cast<std::size_t>(y)]);
   int y = 0, begin = 0;
@@ -331,18 +348,71 @@ void SoftwareRenderer::placeBands() {
   }
 }
 
-void SoftwareRenderer::flush() {
-  if (!recorded_.empty() && workers_) {
-    workers_->wake();  // they get up while the bands are placed
-    placeBands();
-    const std::function<void(int)> job = [this](int band) {
-      BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
-      for (const DrawCommand& cmd : recorded_) c.execute(cmd);
-    };
-    workers_->run(job);
-    recorded_.clear();
-    target_->markChanged();
+void SoftwareRenderer::drawRecorded(const std::vector<DrawCommand>& commands) {
+  if (commands.empty()) return;
+  if (!workers_) {
+    for (const DrawCommand& cmd : commands) bands_.front()->execute(cmd);
+    return;
   }
+  workers_->wake();  // they get up while the bands are placed
+  placeBands(commands);
+  const std::function<void(int)> job = [this, &commands](int band) {
+    BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
+    for (const DrawCommand& cmd : commands) c.execute(cmd);
+  };
+  workers_->run(job);
+}
+
+// The recorded commands, each cut to the damaged rectangles it meets, in drawing order. The
+// rectangles do not overlap, so each pixel sees its commands in the order they were given;
+// the anchor and mapping stay, so every pixel is sampled exactly as in a full redraw.
+std::vector<DrawCommand>& SoftwareRenderer::changedParts() {
+  parts_.clear();
+  for (const DrawCommand& cmd : recorded_) {
+    for (const PixelBox& rect : damage_) {
+      const PixelBox box = cmd.box.intersect(rect);
+      if (box.isEmpty()) continue;
+      parts_.push_back(cmd);
+      parts_.back().box = box;
+    }
+  }
+  return parts_;
+}
+
+void SoftwareRenderer::flush() {
+  // frame() and toImage() flush too; with nothing drawn since, the last frame stays the last.
+  if (recorded_.empty() && !drewAtOnce_) return;
+  const PixelBox whole{0, 0, target_->width(), target_->height()};
+  damage_.clear();
+  if (changedOnly_) {
+    const bool startsCleared = !recorded_.empty() && recorded_.front().kind == DrawCommand::Kind::Fill &&
+                               recorded_.front().op == CompositeOp::Src && recorded_.front().box == whole;
+    if (startsCleared) {
+      changes_.compare(recorded_, whole.x1, whole.y1);
+      damage_ = changes_.rects();
+      double area = 0.0;
+      for (const PixelBox& r : damage_) area += static_cast<double>(r.width()) * r.height();
+      if (area > kWholeShare * whole.width() * whole.height()) {
+        // Cut into pieces, the calls would cost more than the pixels they spare.
+        damage_.assign(1, whole);
+        drawRecorded(recorded_);
+      } else {
+        drawRecorded(changedParts());
+      }
+    } else {
+      // What lay under this frame's first call is last frame's picture; only a full redraw
+      // gives the same pixels.
+      changes_.reset();
+      damage_.push_back(whole);
+      drawRecorded(recorded_);
+    }
+  } else {
+    damage_.push_back(whole);
+    drawRecorded(recorded_);
+  }
+  recorded_.clear();
+  drewAtOnce_ = false;
+  if (!damage_.empty()) target_->markChanged();
   for (auto& band : bands_) band->endFrame();
 }
 

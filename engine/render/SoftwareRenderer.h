@@ -1,7 +1,9 @@
 // The software backend of Renderer: composites pictures, fills and clips with pixman into a
 // premultiplied a8r8g8b8 picture of whole pixels (its own frame, or a render texture's
 // pixels). On one thread every call draws at once; with several threads the calls are recorded
-// and flush() replays them band by band, each band of rows on its own thread.
+// and flush() replays them band by band, each band of rows on its own thread. Asked to redraw
+// only what changed, it records every frame and redraws just the rectangles where this frame's
+// calls differ from the last one's.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/render/DrawCommand.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
 
@@ -38,6 +41,20 @@ class SoftwareRenderer final : public Renderer {
   // Values outside 1..kMaxThreads are refused with an error line and change nothing.
   void setThreadCount(int threads);
   int threadCount() const { return threads_; }
+  // The band threads this machine is worth: one per core up to eight, one on a single core.
+  // A host turns them on with setThreadCount(SoftwareRenderer::machineThreads()).
+  static int machineThreads();
+
+  // Redraws, at each flush(), only the rectangles where the frame's calls differ from the last
+  // frame's (pictures moved, faded, changed, added or removed, render textures drawn again);
+  // the pixels come out the same as a full redraw. Meant for a frame that starts with clear():
+  // a frame that does not is redrawn whole. Off by default.
+  void setRedrawChangedOnly(bool on);
+  bool redrawsChangedOnly() const { return changedOnly_; }
+  // The rectangles the last frame drew (the last flush() that had calls to draw): the whole
+  // frame after a full redraw, none when the frame was left as it was.
+  const std::vector<PixelBox>& damage() const { return damage_; }
+  bool frameChanged() const override { return !damage_.empty(); }
 
   // Fills the whole target with a straight-alpha colour, whatever clip is in force.
   void clear(Color4F color);
@@ -68,7 +85,9 @@ class SoftwareRenderer final : public Renderer {
  private:
   void submit(const DrawCommand& command);
   void rebuildBands();
-  void placeBands();
+  void placeBands(const std::vector<DrawCommand>& commands);
+  void drawRecorded(const std::vector<DrawCommand>& commands);
+  std::vector<DrawCommand>& changedParts();
   PixelBox clipBox() const;
 
   std::uint32_t* targetPixels() const;
@@ -77,6 +96,11 @@ class SoftwareRenderer final : public Renderer {
   std::uint32_t* external_ = nullptr;
   int threads_ = 1;
   std::vector<DrawCommand> recorded_;
+  bool changedOnly_ = false;
+  bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
+  FrameDamage changes_;
+  std::vector<PixelBox> damage_;
+  std::vector<DrawCommand> parts_;  // the recorded commands cut to the damaged rectangles
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;
   std::unique_ptr<BandWorkers> workers_;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/texture/PictureLoader.h"
 
 namespace eng {
 namespace {
@@ -20,12 +21,15 @@ inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
   return static_cast<std::uint8_t>(v > 255 ? 255 : v);
 }
 
+std::uint64_t nextId() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : width_(width), height_(height), name_(std::move(name)) {
-  static std::atomic<std::uint64_t> lastId{0};
-  id_ = ++lastId;
+    : width_(width), height_(height), name_(std::move(name)), id_(nextId()) {
   if (!fitsImageLimits(width_, height_)) {
     Log::printf(LogLevel::Error, "engine",
                 "texture \"%s\": size %d x %d is negative or over the %d px / %zu MiB limit; making it empty",
@@ -35,6 +39,10 @@ Texture::Texture(int width, int height, std::string name)
   }
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
 }
+
+// While a picture is decoded its loader task holds it, so it cannot go before it is done (only
+// when the loader drops its tasks at exit).
+Texture::~Texture() { PictureLoader::freeLater(pixels_); }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name) {
   const size_t count = image.width > 0 && image.height > 0
@@ -48,19 +56,51 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name
   }
   auto texture =
       std::make_shared<Texture>(count ? image.width : 0, count ? image.height : 0, std::move(name));
+  texture->premultiply(image);
+  return texture;
+}
+
+void Texture::premultiply(const Image& image) {
   const std::uint8_t* src = image.rgba.data();
-  std::uint32_t* dst = texture->pixels_.data();
-  for (size_t i = 0; i < count; ++i, src += 4) {
+  std::uint32_t* dst = pixels_.data();
+  for (size_t i = 0, count = pixels_.size(); i < count; ++i, src += 4) {
     const std::uint32_t a = src[3];
     const std::uint32_t r = premultiplyChannel(src[0], a);
     const std::uint32_t g = premultiplyChannel(src[1], a);
     const std::uint32_t b = premultiplyChannel(src[2], a);
     dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
   }
+}
+
+std::shared_ptr<Texture> Texture::pending(int width, int height, std::string name) {
+  // Made empty and given its size after: the memory is taken (and its pages touched) on the
+  // decoding thread, not on the one building the scene.
+  auto texture = std::make_shared<Texture>(0, 0, std::move(name));
+  if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+      static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= kMaxImageBytes) {
+    texture->width_ = width;
+    texture->height_ = height;
+  }
+  texture->pending_.store(true, std::memory_order_relaxed);
   return texture;
 }
 
+void Texture::fillDecoded(const Image* image) {
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
+  if (image && image->width == width_ && image->height == height_ &&
+      image->rgba.size() == pixels_.size() * 4) {
+    premultiply(*image);
+  }
+  // The first draw would work the hull out on the drawing thread; here it costs the scene nothing.
+  if (width_ > 0 && height_ > 0) {
+    hulls_.push_back({0, 0, width_, height_, VisibleHull::of(pixels_.data(), width_, height_, width_)});
+  }
+}
+
+void Texture::waitForLoader() const { PictureLoader::waitUntilDecoded(*this); }
+
 const VisibleHull& Texture::visibleHull(int x, int y, int w, int h) const {
+  waitUntilDecoded();
   // Enough for the frames of the sheets a scene animates; past that, start again.
   constexpr std::size_t kRememberedParts = 64;
   if (hullsVersion_ != version_ || hulls_.size() >= kRememberedParts) {
@@ -75,6 +115,7 @@ const VisibleHull& Texture::visibleHull(int x, int y, int w, int h) const {
 }
 
 Image Texture::toImage() const {
+  waitUntilDecoded();
   Image image;
   image.width = width_;
   image.height = height_;

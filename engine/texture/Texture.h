@@ -4,6 +4,7 @@
 // std::shared_ptr by the texture cache, the sprites that show it and render textures.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,26 +22,43 @@ class Texture {
   // size, or one over the decoders' limits (kMaxImageSide, kMaxImageBytes), logs one error line
   // and gives the empty picture.
   Texture(int width, int height, std::string name = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
 
   // Premultiplies a straight-alpha RGBA8888 image.
   static std::shared_ptr<Texture> fromImage(const Image& image, std::string name);
+  // A picture of a known size whose pixels a loader thread is decoding (PictureLoader): until
+  // it is done, every use of its pixels waits for them.
+  static std::shared_ptr<Texture> pending(int width, int height, std::string name);
+  // The loader's work on the pixels: premultiplies `image` (of the texture's size; null leaves
+  // the picture transparent) and works out its hull. The loader then marks it decoded.
+  void fillDecoded(const Image* image);
+  bool isDecoded() const { return !pending_.load(std::memory_order_acquire); }
+  void waitUntilDecoded() const {
+    if (!isDecoded()) waitForLoader();
+  }
 
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
+  // Never the same for two pictures of one process, even where one took the other's memory.
+  std::uint64_t id() const { return id_; }
 
-  std::uint32_t* pixels() { return pixels_.data(); }
-  const std::uint32_t* pixels() const { return pixels_.data(); }
+  std::uint32_t* pixels() {
+    waitUntilDecoded();
+    return pixels_.data();
+  }
+  const std::uint32_t* pixels() const {
+    waitUntilDecoded();
+    return pixels_.data();
+  }
   int stride() const { return width_ * 4; }
 
   // Bumped by whoever writes the pixels (render textures), so a backend that uploads or
   // wraps pictures knows when its copy is stale.
   std::uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
-  // Unique for the life of the process: a backend that keeps copies by texture address tells
-  // a new picture at a freed one's address by it.
-  std::uint64_t id() const { return id_; }
-
   // Where the visible pixels of the part (x, y, w, h) lie, in that part's own pixel
   // coordinates (the part must lie inside the picture). Worked out on first use and again
   // after markChanged(), by the thread that draws; a few parts (a sprite sheet's frames) are
@@ -51,12 +69,17 @@ class Texture {
   Image toImage() const;
 
  private:
+  friend class PictureLoader;  // clears `pending_`
+  void premultiply(const Image& image);
+  void waitForLoader() const;
+
   int width_;
   int height_;
   std::string name_;
   std::vector<std::uint32_t> pixels_;
-  std::uint64_t version_ = 0;
   std::uint64_t id_;
+  std::uint64_t version_ = 0;
+  mutable std::atomic<bool> pending_{false};
   struct PartHull {
     int x, y, w, h;
     VisibleHull hull;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/texture/PictureLoader.h"
 #include "engine/texture/Texture.h"
 
 namespace eng {
@@ -28,6 +29,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   if (!bytes) {
     Log::error("engine", "cannot load picture: " + error);
     return nullptr;
+  }
+  if (auto job = PictureLoader::shared().start(std::move(*bytes), file)) {
+    textures_[file] = job->texture;
+    loading_.push_back({file, path, job->texture, std::move(job->error)});
+    return job->texture;
   }
   auto image = decodeImage(*bytes, &error);
   if (!image) {
@@ -54,9 +60,24 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) 
   return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::finishLoading() {
+  for (const Loading& l : loading_) {
+    l.texture->waitUntilDecoded();
+    if (l.error->empty()) continue;
+    Log::error("engine", "cannot load picture \"" + l.file + "\" (" + l.path + "): " + *l.error);
+    if (auto it = textures_.find(l.file); it != textures_.end() && it->second == l.texture)
+      textures_.erase(it);
+  }
+  loading_.clear();
+}
+
+void TextureCache::removeAllTextures() {
+  finishLoading();
+  textures_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
+  finishLoading();
   std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 

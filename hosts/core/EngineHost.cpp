@@ -61,12 +61,19 @@ void EngineHost::setRenderThreads(int threads) {
   if (renderer_) renderer_->setThreadCount(std::clamp(threads, 1, eng::SoftwareRenderer::kMaxThreads));
 }
 
+void EngineHost::setRedrawChangedOnly(bool on) {
+  changedOnly_ = on;
+  if (renderer_) renderer_->setRedrawChangedOnly(on);
+}
+
+bool EngineHost::frameChanged() const { return !renderer_ || renderer_->frameChanged(); }
+
 eng::SoftwareRenderer& EngineHost::softwareRenderer() {
   if (!renderer_) {
     int threads = threads_;
-    if (threads <= 0)
-      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    if (threads <= 0) threads = std::min(eng::SoftwareRenderer::machineThreads(), kMostThreads);
     renderer_ = std::make_unique<eng::SoftwareRenderer>(width_, height_, threads);
+    renderer_->setRedrawChangedOnly(changedOnly_);
   }
   return *renderer_;
 }
@@ -198,7 +205,7 @@ void EngineHost::dropGlSurface() {
 }
 
 bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
-  return advance(seconds) && drawInto(pixels, width, height);
+  return advance(seconds) && drawInto(pixels, width, height) && frameChanged();
 }
 
 void EngineHost::finish() {

@@ -55,8 +55,7 @@ class EngineHost {
   // pinned.
   bool drawInto(std::uint32_t* pixels, int width, int height);
   // advance() then drawInto(): returns whether the picture changed. It is false while paused,
-  // and then `pixels` is left as it was; every frame that runs counts as changed (the game's
-  // cues move all the time).
+  // and then `pixels` is left as it was, and when the frame ran but nothing on screen moved.
   bool frame(float seconds, std::uint32_t* pixels, int width, int height);
   // The host is done with the library: the game lets go of its delegate, scenes and sound (and
   // the GL objects, with the GL surface's context current). Every later call is a log line.
@@ -101,6 +100,11 @@ class EngineHost {
   void setFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
   // Drawing threads of the picture (counting the engine's own); the default is one a core, at most 8.
   void setRenderThreads(int threads);
+  // Whether a frame redraws only where it changed (the default) or the whole picture. The pixels
+  // are the same either way; a new buffer from the host is always drawn whole.
+  void setRedrawChangedOnly(bool on);
+  // Whether the last picture drawn differs from the one before it.
+  bool frameChanged() const;
 
   State state() const { return state_.load(); }
   bool isPaused() const { return paused_; }
@@ -130,6 +134,7 @@ class EngineHost {
   std::atomic<std::thread::id> engineThread_{};
   int width_ = 0, height_ = 0;
   int threads_ = 0;  // 0: one a core
+  bool changedOnly_ = true;
   bool paused_ = false;
   std::unique_ptr<eng::SoftwareRenderer> renderer_;
   std::unique_ptr<eng::gles::GlSurface> gl_;

@@ -1,16 +1,23 @@
 #include "hosts/desktop/Player.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "bridge/HostBridge.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/director/Director.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/texture/Texture.h"
 #include "game/app/NativeBridge.h"
+#include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/FrameRenderer.h"
@@ -33,9 +40,15 @@ struct SdlSession {
 
 class Run {
  public:
-  explicit Run(const PlayerOptions& o) : o_(o), session_(o) {}
+  Run(const PlayerOptions& o, FrameObserver observer) : o_(o), session_(o), observer_(std::move(observer)) {}
 
   int run() {
+#if defined(__GLIBC__)
+    // Pictures come and go by the megabyte at every change of scene, decoded on several threads.
+    // glibc would raise its mmap threshold after the first is freed and keep the later ones in
+    // per-thread heaps it does not give back; a fixed threshold returns each one to the system.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SdlSession sdl;
     const int opened = session_.open([&](std::unique_ptr<eng::AudioBackend>& speakers) {
       if (o_.headless) return 0;
@@ -76,8 +89,11 @@ class Run {
 
     // --- Start as a device does: the library loads, then the surface comes up.
     hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
-    // The player has always drawn on one thread; its screenshots are the reference pictures.
-    engineHost.setRenderThreads(1);
+    // Headless, the player draws whole frames on one thread: its screenshots are the reference
+    // pictures. A window draws every frame: on all the cores it is worth, and only where it
+    // changed.
+    engineHost.setRenderThreads(window_ ? eng::SoftwareRenderer::machineThreads() : 1);
+    engineHost.setRedrawChangedOnly(window_ != nullptr);
     if (!engineHost.surfaceCreated(o_.width, o_.height)) return fail(1, "the surface could not be made");
     session_.launched();
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
@@ -119,9 +135,30 @@ class Run {
 
   int runHeadless(const DesktopHost& host) {
     hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
+    using Clock = std::chrono::steady_clock;
+    auto threadSeconds = [] {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     bool failed = false;
-    while (injectScript(failed, host)) {
+    std::uint64_t frames = 0;
+    while (true) {
+      const Clock::time_point start = Clock::now();
+      const double startCpu = observer_ ? threadSeconds() : 0.0;
+      if (!injectScript(failed, host)) break;
       engineHost.advance(static_cast<float>(ScriptTimeline::kFrameSeconds));
+      ++frames;
+      if (observer_) {
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        observer_({frames, GameSceneClassName(eng::Director::getInstance().getRunningScene()), spent,
+                   threadSeconds() - startCpu, [this](eng::SoftwareRenderer& renderer) {
+                     renderer.clear({0, 0, 0, 1});
+                     eng::Director::getInstance().drawScene(renderer);
+                     PlayerAds::draw(renderer, o_.width, o_.height);
+                     renderer.flush();
+                   }});
+      }
     }
     return failed ? 1 : 0;
   }
@@ -157,7 +194,8 @@ class Run {
           drawGles();
           gles_->present(*window_);
         } else {
-          window_->present(engineHost.draw());
+          const eng::Texture& picture = engineHost.draw();
+          window_->present(picture, engineHost.frameChanged());
         }
       }
       // Aim for 60 frames a second of real time.
@@ -172,10 +210,15 @@ class Run {
   PlayerSession session_;
   std::unique_ptr<PlayerWindow> window_;
   std::unique_ptr<FrameRenderer> gles_;  // --renderer gles; the engine host draws otherwise
+  FrameObserver observer_;
 };
 
 }  // namespace
 
-int RunPlayer(const PlayerOptions& options) { return Run(options).run(); }
+int RunPlayer(const PlayerOptions& options) { return Run(options, {}).run(); }
+
+int RunPlayer(const PlayerOptions& options, FrameObserver observer) {
+  return Run(options, std::move(observer)).run();
+}
 
 }  // namespace player

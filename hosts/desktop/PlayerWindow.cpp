@@ -109,8 +109,8 @@ void PlayerWindow::pollEvents(const Input& input) {
   }
 }
 
-void PlayerWindow::present(const eng::Texture& frame) {
-  if (frame.width() == width_ && frame.height() == height_) {
+void PlayerWindow::present(const eng::Texture& frame, bool changed) {
+  if (changed && frame.width() == width_ && frame.height() == height_) {
     SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.stride());
   }
   SDL_RenderClear(renderer_);

@@ -39,8 +39,9 @@ class PlayerWindow {
 
   // Handles every pending window event.
   void pollEvents(const Input& input);
-  // Shows a frame of the window's size (premultiplied, opaque).
-  void present(const eng::Texture& frame);
+  // Shows a frame of the window's size (premultiplied, opaque); an unchanged one is not
+  // uploaded again.
+  void present(const eng::Texture& frame, bool changed = true);
   // Shows what was drawn into the GL context.
   void swap();
   // Asks a yes/no question; true for yes.

@@ -13,6 +13,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gles/HeadlessGlContext.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "hosts/core/EngineHost.h"
@@ -139,3 +140,27 @@ TEST_F(EngineHostTest, AGlSurfaceShowsTheHostsOverlayAndWithoutAUsableContextFra
 }
 
 }  // namespace
+
+TEST_F(EngineHostTest, AFrameSaysWhetherThePictureChangedSoAHostCanSkipPresentingIt) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  std::vector<std::uint32_t> pixels(64 * 64, 0);
+  // A still scene: one colour layer that nothing moves.
+  auto scene = eng::Scene::create();
+  auto layer = eng::LayerColor::create({200, 40, 40, 255});
+  scene->addChild(layer);
+  eng::Director::getInstance().replaceScene(scene);
+  EXPECT_TRUE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64)) << "the new scene comes in";
+  EXPECT_FALSE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64)) << "nothing moved";
+  const std::uint32_t red = pixels[32 * 64 + 48];
+
+  // Half the view to the right: the left half shows what lies under the layer.
+  layer->setPosition({eng::Director::getInstance().getVisibleSize().width / 2, 0});
+  EXPECT_TRUE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64)) << "the layer moved";
+  EXPECT_EQ(pixels[32 * 64 + 48], red);
+  EXPECT_NE(pixels[32 * 64 + 5], red) << "the half the layer left is drawn";
+
+  // Another buffer of the host's holds nothing of the last frame: it is drawn whole.
+  std::vector<std::uint32_t> other(64 * 64, 0);
+  host_.frame(1.0f / 60.0f, other.data(), 64, 64);
+  EXPECT_EQ(other, pixels);
+}

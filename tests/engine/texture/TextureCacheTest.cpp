@@ -66,6 +66,29 @@ TEST_F(TextureCacheTest, LogsOneLineNamingAPictureThatIsMissingBrokenOrRefused) 
   EXPECT_EQ(cache.size(), 0u) << "failures are not cached";
 }
 
+// Pictures are decoded on other threads while the scene is built; one whose start and end look
+// whole but whose inside is damaged can only be found out there. It is reported when the scene
+// is about to be drawn, and forgotten, so the next scene that asks tries the file again.
+TEST_F(TextureCacheTest, ReportsAPictureDamagedInsideBeforeTheSceneIsDrawnAndForgetsIt) {
+  writePicture("Pot.png", 40, 30);
+  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Pot.png", nullptr);
+  ASSERT_TRUE(bytes);
+  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
+  assets.write("Pot.png", std::string(bytes->begin(), bytes->end()));
+
+  LogRecorder log;
+  auto pot = cache.addImage("Pot.png");
+  ASSERT_NE(pot, nullptr);
+  EXPECT_EQ(pot->width(), 40) << "the size its header gives, at once";
+  cache.finishLoading();
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_THAT(log.lines[0], HasSubstr("\"Pot.png\""));
+  EXPECT_EQ(pot->pixels()[0], 0u) << "what could not be decoded shows nothing";
+  EXPECT_EQ(cache.getTextureForKey("Pot.png"), nullptr);
+  cache.finishLoading();
+  EXPECT_EQ(log.lines.size(), 1u) << "reported once";
+}
+
 TEST_F(TextureCacheTest, LoadsTheScreenshotFromTheWritableFolderByItsFullPath) {
   const std::string shot = FileUtils::getInstance().getWritablePath() + "/Plumora_PS.png";
   ASSERT_TRUE(writePngFile(shot, Image{2, 2, std::vector<std::uint8_t>(16, 255)}, nullptr));

@@ -1,0 +1,130 @@
+#include "engine/texture/PictureLoader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+
+#include "engine/image/Image.h"
+#include "engine/texture/Texture.h"
+
+namespace eng {
+namespace {
+
+// At most this many decoding threads: a scene's pictures are decoded in a few milliseconds
+// by these, and more would only crowd the drawing threads.
+constexpr unsigned kMaxThreads = 7;
+// Pixels of pictures from this size up are freed on a loader thread.
+constexpr std::size_t kFreeLaterPixels = 64 * 1024;
+
+// Cleared when the loader is destroyed at exit; pictures that outlive it free their own pixels.
+std::atomic<bool> loaderAlive{false};
+
+std::uint32_t bigEndian(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The size a PNG file gives in its header, when it starts with the signature and its header
+// chunk and ends with its end chunk; false for anything else.
+bool wholePngSize(std::span<const std::uint8_t> b, int& width, int& height) {
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (b.size() < 8 + 25 + 12 || std::memcmp(b.data(), kSignature, 8) != 0 || bigEndian(b.data() + 8) != 13 ||
+      std::memcmp(b.data() + 12, "IHDR", 4) != 0 || std::memcmp(b.data() + b.size() - 12, kEnd, 12) != 0)
+    return false;
+  const std::uint32_t w = bigEndian(b.data() + 16), h = bigEndian(b.data() + 20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxImageSide) ||
+      h > static_cast<std::uint32_t>(kMaxImageSide) || std::size_t{w} * h * 4 > kMaxImageBytes)
+    return false;
+  width = static_cast<int>(w), height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+PictureLoader& PictureLoader::shared() {
+  static PictureLoader loader;
+  return loader;
+}
+
+PictureLoader::PictureLoader() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned count = cores > 1 ? std::min(cores - 1, kMaxThreads) : 0;
+  for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  loaderAlive.store(!threads_.empty());
+}
+
+void PictureLoader::freeLater(std::vector<std::uint32_t>& pixels) {
+  if (pixels.size() < kFreeLaterPixels || !loaderAlive.load()) return;
+  PictureLoader& loader = shared();
+  {
+    std::lock_guard lock(loader.mutex_);
+    Task task;
+    task.garbage.swap(pixels);
+    loader.tasks_.push_back(std::move(task));
+  }
+  loader.wake_.notify_one();
+}
+
+PictureLoader::~PictureLoader() {
+  loaderAlive.store(false);
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_t>&& bytes,
+                                                         const std::string& name) {
+  int width = 0, height = 0;
+  if (threads_.empty() || !wholePngSize(bytes, width, height)) return nullptr;
+  auto job = std::make_unique<Job>();
+  auto error = std::make_shared<std::string>();
+  job->texture = Texture::pending(width, height, name);
+  job->error = error;
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes), {}});
+  }
+  wake_.notify_one();
+  return job;
+}
+
+void PictureLoader::waitUntilDecoded(const Texture& texture) {
+  if (texture.isDecoded()) return;
+  PictureLoader& loader = shared();
+  std::unique_lock lock(loader.readyMutex_);
+  loader.ready_.wait(lock, [&] { return texture.isDecoded(); });
+}
+
+void PictureLoader::work() {
+  while (true) {
+    Task task;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+      if (stop_) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    if (!task.texture) continue;  // pixels to free, gone with the task
+    std::optional<Image> image = decodeImage(task.bytes, task.error.get());
+    if (image && (image->width != task.texture->width() || image->height != task.texture->height())) {
+      *task.error = "the decoded picture is not the size its header gives";
+      image.reset();
+    }
+    if (!image && task.error->empty()) *task.error = "the picture could not be decoded";
+    task.texture->fillDecoded(image ? &*image : nullptr);
+    {
+      // The last touch of the texture: once a user sees it decoded it may let it go.
+      std::lock_guard lock(readyMutex_);
+      task.texture->pending_.store(false, std::memory_order_release);
+    }
+    ready_.notify_all();
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// Decodes pictures on worker threads, so that the dozens a scene loads while it is built are
+// decoded side by side rather than one after another. The texture is handed out at once, of
+// the picture's size, and every use of its pixels waits until they are there. Owned by the
+// process; the threads sleep while there is nothing to decode.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class Texture;
+
+class PictureLoader {
+ public:
+  static PictureLoader& shared();
+  ~PictureLoader();
+  PictureLoader(const PictureLoader&) = delete;
+  PictureLoader& operator=(const PictureLoader&) = delete;
+
+  // A decode of `bytes` in the background, or nullptr when it must be decoded at once: a
+  // machine of one core, or bytes that are not a whole PNG file as far as its first and last
+  // chunks tell (the decoder then says what is wrong, as the caller expects at once). The
+  // bytes are taken only when the decode starts.
+  struct Job {
+    std::shared_ptr<Texture> texture;  // the picture's size, pixels pending
+    // Set once the texture's pixels are there: empty, or why the picture could not be
+    // decoded (its pixels then stay transparent).
+    std::shared_ptr<const std::string> error;
+  };
+  // The caller keeps the texture until it is decoded (the loader holds no reference of its own,
+  // so once a picture is decoded, only its users own it).
+  std::unique_ptr<Job> start(std::vector<std::uint8_t>&& bytes, const std::string& name);
+  // Blocks until the loader is done with `texture`'s pixels.
+  static void waitUntilDecoded(const Texture& texture);
+
+  int threads() const { return static_cast<int>(threads_.size()); }
+
+  // Frees a large picture's pixels on a loader thread: handing the memory back to the system
+  // costs the scene that leaves the stage several milliseconds on the main thread otherwise.
+  // Small ones, or any once the loader is gone (at exit), are freed at once.
+  static void freeLater(std::vector<std::uint32_t>& pixels);
+
+ private:
+  PictureLoader();
+  struct Task {
+    Texture* texture = nullptr;
+    std::shared_ptr<std::string> error;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> garbage;  // without a texture: only to be freed
+  };
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  // Waiting users of pictures sleep on the loader's own condition, which outlives any of them.
+  std::mutex readyMutex_;
+  std::condition_variable ready_;
+  std::deque<Task> tasks_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace eng
