@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChangedRegionReplay, EveryFrameOfTheWholeGameMatchesAFullRedrawByteForByte) {
-  // A quarter of the pixels of a small phone keeps the run short; the tiles and the joins of
-  // rectangles do not depend on the size.
-  constexpr int kWidth = 568, kHeight = 320;
+  // A quarter of the pixels of a small phone keeps the run short (a sixteenth under an
+  // emulator); the tiles and the joins of rectangles do not depend on the size.
+  constexpr int kWidth = 568 / REPLAY_SHRINK, kHeight = 320 / REPLAY_SHRINK;
   const fs::path dir = fs::temp_directory_path() / ("pasta-changed-replay-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   player::PlayerOptions options;
