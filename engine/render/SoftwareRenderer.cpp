@@ -125,7 +125,7 @@ void SoftwareRenderer::setExternalPixels(std::uint32_t* pixels) {
   if (pixels == external_) return;
   flush();
   external_ = pixels;
-  // What the new target holds is not the last frame: the next one is drawn whole.
+  // The next frame is compared with nothing: it is drawn whole.
   changes_.reset();
   for (auto& band : bands_) {
     const PixelBox rows = band->band();
@@ -392,7 +392,10 @@ void SoftwareRenderer::flush() {
       damage_ = changes_.rects();
       double area = 0.0;
       for (const PixelBox& r : damage_) area += static_cast<double>(r.width()) * r.height();
-      if (area > kWholeShare * whole.width() * whole.height()) {
+      // A host's buffer may not hold the last frame (a JVM may hand over a fresh copy of its
+      // array at the same address): into it a changed frame is drawn whole.
+      const bool intoHostBuffer = external_ != nullptr && !damage_.empty();
+      if (intoHostBuffer || area > kWholeShare * whole.width() * whole.height()) {
         // Cut into pieces, the calls would cost more than the pixels they spare.
         damage_.assign(1, whole);
         drawRecorded(recorded_);

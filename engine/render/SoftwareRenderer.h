@@ -73,7 +73,9 @@ class SoftwareRenderer final : public Renderer {
   // pixels, no padding) that the caller owns and keeps alive until the next call; nullptr goes
   // back to the target. What was recorded is drawn first where it was meant to go. A host hands
   // its own buffer over this way, so the frame is never copied; frame() and toImage() then show
-  // the target as it was last drawn.
+  // the target as it was last drawn. With setRedrawChangedOnly(), a frame into such a buffer is
+  // drawn whole when anything changed and not at all when nothing did: the buffer may not hold
+  // the last frame.
   void setExternalPixels(std::uint32_t* pixels);
 
   // The target picture, flushed first. Premultiplied.

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -163,4 +164,12 @@ TEST_F(EngineHostTest, AFrameSaysWhetherThePictureChangedSoAHostCanSkipPresentin
   std::vector<std::uint32_t> other(64 * 64, 0);
   host_.frame(1.0f / 60.0f, other.data(), 64, 64);
   EXPECT_EQ(other, pixels);
+  // Nor need the same buffer: a JVM may hand over a fresh copy of its array at one address.
+  // A small change in the bottom-left corner, into the same buffer scribbled over.
+  host_.frame(1.0f / 60.0f, pixels.data(), 64, 64);
+  scene->addChild(eng::LayerColor::create({40, 40, 220, 255}, 60, 60));
+  std::fill(pixels.begin(), pixels.end(), 0x12345678u);
+  EXPECT_TRUE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64));
+  EXPECT_NE(pixels[63 * 64 + 1], red) << "the new corner";
+  EXPECT_EQ(pixels[10 * 64 + 60], red) << "and what did not change is drawn too";
 }
