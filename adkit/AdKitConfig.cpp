@@ -62,8 +62,13 @@ bool parseHeight(std::string_view text, int* out, std::string* why) {
 bool parseFill(std::string_view value, bool banner, Fill* fill, int* height, std::string* why) {
   std::vector<std::string_view> f = split(value, ':');
   const std::string_view word = f[0];
+  // A banner that never shows has no height: an earlier one given goes back to the default.
+  const auto noHeight = [height] {
+    if (height) *height = AdKitConfig{}.bannerHeightPixels;
+  };
   if ((word == "none" || word == "no-fill") && f.size() == 1) {
     *fill = Fill::noFill();
+    noHeight();
     return true;
   }
   if (word == "ready" && (f.size() == 1 || (banner && f.size() == 2))) {
@@ -76,7 +81,9 @@ bool parseFill(std::string_view value, bool banner, Fill* fill, int* height, std
   }
   if (word == "fail" && f.size() == 2) {
     fill->mode = Fill::Mode::Fail;
-    return parseSeconds(f[1], &fill->seconds, why);
+    if (!parseSeconds(f[1], &fill->seconds, why)) return false;
+    noHeight();
+    return true;
   }
   *why = banner ? "expected none, ready[:HEIGHT], late:SECONDS:HEIGHT or fail:SECONDS"
                 : "expected none, ready, late:SECONDS or fail:SECONDS";

@@ -83,7 +83,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--dishes") {
       long long n = 0;
-      if (!value(v) || !parseWhole(v, n, 1, 1000)) return fail("--dishes " + v + ": expected a whole number of dishes, 1 or more");
+      if (!value(v) || !parseWhole(v, n, 1, 1000))
+        return fail("--dishes " + eng::excerpt(v) + ": expected a whole number of dishes, from 1 to 1000");
       o.dishes = static_cast<int>(n);
     } else if (a == "--screen") {
       if (!value(v)) return fail("--screen needs WxH");

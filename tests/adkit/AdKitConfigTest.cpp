@@ -28,6 +28,8 @@ TEST(AdKitOptions, ListsSetWhatTheySayAndLaterItemsWin) {
        "banner=none,interstitial=ready,rewarded=none,reward=grant,video=none,close=click"},
       {"banner=ready:64,banner=no-fill",
        "banner=none,interstitial=ready,rewarded=ready,reward=grant,video=ready,close=click"},
+      {"banner=ready:5,banner=fail:2",
+       "banner=fail:2,interstitial=ready,rewarded=ready,reward=grant,video=ready,close=click"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -38,6 +40,7 @@ TEST(AdKitOptions, ListsSetWhatTheySayAndLaterItemsWin) {
     auto again = parseAdKitConfig(describeAdKitConfig(*config), &error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(describeAdKitConfig(*again), c.described);
+    EXPECT_TRUE(*again == *config) << "options: " << c.options;
   }
 }
 

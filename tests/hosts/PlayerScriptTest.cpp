@@ -151,6 +151,8 @@ TEST(PlayerOptions, ReadsTheOptionsAndRefusesBadOnes) {
       {{"--fast"}, "unknown option '--fast'"},
       {{"--data", ""}, "--data needs a value"},
       {{"--renderer", "opengl"}, "--renderer opengl: expected software or gles"},
+      {{"--dishes", "0"}, "--dishes 0: expected a whole number of dishes, from 1 to 1000"},
+      {{"--dishes", std::string(500, '9')}, "--dishes 9999"},
       {{"--renderer"}, "--renderer needs software or gles"},
       {{"--\x1b[2J" + std::string(500, 'a')}, "unknown option '--\\x1b[2Jaaaa"},
       {{"--ads", "late:\x1b[31m" + std::string(500, '9') + ":100"}, "--ads 'late:?[31m9999"},
