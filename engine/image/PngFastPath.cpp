@@ -22,55 +22,70 @@ bool crcMatches(const std::uint8_t* chunk, std::uint32_t length) {
   return crc == bigEndian(chunk + 8 + length);
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// Branch-free: the choice is a pair of masks, so the loop does not stall on unpredictable pixels.
+inline int paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  const int useA = -static_cast<int>(pa <= pb && pa <= pc), useB = -static_cast<int>(pb <= pc);
+  return (a & useA) | (~useA & ((b & useB) | (c & ~useB)));
+}
+
+// One row; `up` is null for the first row, which has no row above (all zeros).
+template <std::size_t Bpp>
+bool unfilterRow(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* up,
+                 std::size_t rowBytes) {
+  switch (up ? filter : (filter == 2 ? 0 : filter == 4 ? 1 : filter)) {  // Up and Paeth of zeros
+    case 0:
+      std::memmove(out, in, rowBytes);
+      return true;
+    case 1:
+      for (std::size_t i = 0; i < Bpp; ++i) out[i] = in[i];
+      for (std::size_t i = Bpp; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - Bpp]);
+      return true;
+    case 2: {
+      // The row is read a block ahead of its writes (it moves down in place onto its own
+      // bytes), which lets the compiler add whole vectors.
+      constexpr std::size_t kBlock = 32;
+      std::size_t i = 0;
+      for (; i + kBlock <= rowBytes; i += kBlock) {
+        std::uint8_t sum[kBlock], above[kBlock];
+        std::memcpy(sum, in + i, kBlock);
+        std::memcpy(above, up + i, kBlock);
+        for (std::size_t k = 0; k < kBlock; ++k) sum[k] = static_cast<std::uint8_t>(sum[k] + above[k]);
+        std::memcpy(out + i, sum, kBlock);
+      }
+      for (; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+      return true;
+    }
+    case 3:
+      if (!up) {
+        for (std::size_t i = 0; i < Bpp; ++i) out[i] = in[i];
+        for (std::size_t i = Bpp; i < rowBytes; ++i)
+          out[i] = static_cast<std::uint8_t>(in[i] + (out[i - Bpp] >> 1));
+        return true;
+      }
+      for (std::size_t i = 0; i < Bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + (up[i] >> 1));
+      for (std::size_t i = Bpp; i < rowBytes; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - Bpp] + up[i]) >> 1));
+      return true;
+    case 4:
+      for (std::size_t i = 0; i < Bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
+      for (std::size_t i = Bpp; i < rowBytes; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] + paeth(out[i - Bpp], up[i], up[i - Bpp]));
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Undoes the row filters in place: row y arrives at y * (rowBytes + 1), its filter byte first,
-// and leaves at y * rowBytes. Every write lands at or before the bytes still to be read, and
-// the row above is already final. False for an unknown filter.
-bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes, std::size_t bpp) {
+// and leaves at y * rowBytes. Every write lands before the bytes still to be read, and the row
+// above is already final. False for an unknown filter.
+template <std::size_t Bpp>
+bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes) {
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* in = data + y * (rowBytes + 1);
-    const std::uint8_t filter = in[0];
-    ++in;
     std::uint8_t* out = data + y * rowBytes;
-    const std::uint8_t* up = y > 0 ? out - rowBytes : nullptr;
-    switch (filter) {
-      case 0:
-        std::memmove(out, in, rowBytes);
-        break;
-      case 1:
-        for (std::size_t i = 0; i < bpp; ++i) out[i] = in[i];
-        for (std::size_t i = bpp; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(in[i] + out[i - bpp]);
-        break;
-      case 2:
-        if (up)
-          for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-        else
-          std::memmove(out, in, rowBytes);
-        break;
-      case 3:
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-          const int left = i >= bpp ? out[i - bpp] : 0;
-          const int above = up ? up[i] : 0;
-          out[i] = static_cast<std::uint8_t>(in[i] + ((left + above) >> 1));
-        }
-        break;
-      case 4:
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-          const int left = i >= bpp ? out[i - bpp] : 0;
-          const int above = up ? up[i] : 0;
-          const int corner = up && i >= bpp ? up[i - bpp] : 0;
-          out[i] = static_cast<std::uint8_t>(in[i] + paeth(left, above, corner));
-        }
-        break;
-      default:
-        return false;
-    }
+    if (!unfilterRow<Bpp>(in[0], in + 1, out, y > 0 ? out - rowBytes : nullptr, rowBytes)) return false;
   }
   return true;
 }
@@ -126,7 +141,9 @@ std::optional<Image> decodePngFast(std::span<const std::uint8_t> b) {
   if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), image.rgba.data(),
                                  std::size_t{height} * (rowBytes + 1), nullptr) != LIBDEFLATE_SUCCESS)
     return std::nullopt;
-  if (!unfilter(image.rgba.data(), height, rowBytes, channels)) return std::nullopt;
+  const bool unfiltered = channels == 4 ? unfilter<4>(image.rgba.data(), height, rowBytes)
+                                        : unfilter<3>(image.rgba.data(), height, rowBytes);
+  if (!unfiltered) return std::nullopt;
   if (channels == 3) {
     // RGB to RGBA, from the last pixel back, so no pixel is overwritten before it is read.
     std::uint8_t* p = image.rgba.data();
