@@ -11,6 +11,7 @@
 #include <new>
 
 #include "engine/image/Image.h"
+#include "engine/image/PngFastPath.h"
 
 namespace eng {
 namespace {
@@ -141,6 +142,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, std::string*
     setError(error, "not a PNG file (bad signature)");
     return std::nullopt;
   }
+  if (auto image = decodePngFast(bytes)) return image;
   PngReadState state{bytes.data(), bytes.size(), 0, {}, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngReadWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -65,6 +65,15 @@ void Texture::premultiply(const Image& image) {
   std::uint32_t* dst = pixels_.data();
   for (size_t i = 0, count = pixels_.size(); i < count; ++i, src += 4) {
     const std::uint32_t a = src[3];
+    // Most pixels of our pictures are opaque or clear, where premultiplying changes nothing.
+    if (a == 255) {
+      dst[i] = 0xff000000u | std::uint32_t{src[0]} << 16 | std::uint32_t{src[1]} << 8 | src[2];
+      continue;
+    }
+    if (a == 0) {
+      dst[i] = 0;
+      continue;
+    }
     const std::uint32_t r = premultiplyChannel(src[0], a);
     const std::uint32_t g = premultiplyChannel(src[1], a);
     const std::uint32_t b = premultiplyChannel(src[2], a);
