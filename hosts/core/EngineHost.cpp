@@ -18,16 +18,20 @@ namespace {
 constexpr const char* kTag = "host";
 constexpr int kMostThreads = 8;
 
-// One picture of the game, whichever renderer draws it: the scene, then what the host shows
-// over it (the stand-in's ads).
+// One picture of the game, whichever renderer draws it.
 template <class FrameRenderer>
-void drawPicture(FrameRenderer& renderer, const EngineHost::Overlay& overlay, int width, int height) {
+void drawPicture(FrameRenderer& renderer, const EngineHost& host) {
   renderer.clear({0, 0, 0, 1});
-  eng::Director::getInstance().drawScene(renderer);
-  if (overlay) overlay(renderer, width, height);
+  host.drawContent(renderer);
   renderer.flush();
 }
 }  // namespace
+
+void EngineHost::drawContent(eng::Renderer& renderer) const {
+  eng::Director::getInstance().drawScene(renderer);
+  // What the host shows over the scene (the stand-in's ads).
+  if (overlay_) overlay_(renderer, width_, height_);
+}
 
 EngineHost& EngineHost::instance() {
   static EngineHost host;
@@ -136,7 +140,7 @@ bool EngineHost::advance(float seconds) {
 const eng::Texture& EngineHost::draw() {
   eng::SoftwareRenderer& renderer = softwareRenderer();
   renderer.setExternalPixels(nullptr);
-  drawPicture(renderer, overlay_, width_, height_);
+  drawPicture(renderer, *this);
   return renderer.frame();
 }
 
@@ -152,7 +156,7 @@ bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
   // there, since a host hands the same buffer frame after frame.
   eng::SoftwareRenderer& renderer = softwareRenderer();
   renderer.setExternalPixels(pixels);
-  drawPicture(renderer, overlay_, width_, height_);
+  drawPicture(renderer, *this);
   return true;
 }
 
@@ -192,7 +196,7 @@ bool EngineHost::glFrame(float seconds) {
     glMissingLogged_ = true;
     return changed;
   }
-  drawPicture(*gl_->renderer(), overlay_, width_, height_);
+  drawPicture(*gl_->renderer(), *this);
   gl_->device()->endFrame();
   return changed;
 }

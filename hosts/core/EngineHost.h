@@ -89,6 +89,10 @@ class EngineHost {
   // Drawn over the scene in every picture.
   using Overlay = std::function<void(eng::Renderer& renderer, int width, int height)>;
   void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  // The running scene, then the overlay, drawn with a renderer of the host's own (a GL context
+  // it draws on itself, a benchmark's), neither cleared first nor flushed: what every picture
+  // of the engine host holds.
+  void drawContent(eng::Renderer& renderer) const;
   // Told when the game has gone to the background (true) or come back (false).
   using LifecycleObserver = std::function<void(bool background)>;
   void setLifecycleObserver(LifecycleObserver observer) { lifecycle_ = std::move(observer); }

@@ -21,7 +21,6 @@
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/FrameRenderer.h"
-#include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerSession.h"
 #include "hosts/desktop/PlayerWindow.h"
@@ -128,8 +127,7 @@ class Run {
 
   void drawGles() {
     gles_->clear({0, 0, 0, 1});
-    eng::Director::getInstance().drawScene(gles_->renderer());
-    PlayerAds::draw(gles_->renderer(), o_.width, o_.height);
+    hostcore::EngineHost::instance().drawContent(gles_->renderer());
     gles_->flush();
   }
 
@@ -152,10 +150,9 @@ class Run {
       if (observer_) {
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
         observer_({frames, GameSceneClassName(eng::Director::getInstance().getRunningScene()), spent,
-                   threadSeconds() - startCpu, [this](eng::SoftwareRenderer& renderer) {
+                   threadSeconds() - startCpu, [&engineHost](eng::SoftwareRenderer& renderer) {
                      renderer.clear({0, 0, 0, 1});
-                     eng::Director::getInstance().drawScene(renderer);
-                     PlayerAds::draw(renderer, o_.width, o_.height);
+                     engineHost.drawContent(renderer);
                      renderer.flush();
                    }});
       }
