@@ -227,16 +227,14 @@ void PlayerSession::launched() {
 }
 
 void PlayerSession::startAutoplay() {
-  // The autoplay's pictures are drawn here, from the engine host's own picture of the screen: the
-  // same in every host.
+  // The autoplay's pictures are the screen picture a script's screenshot takes, whichever
+  // renderer draws it and in every host.
   auto shot = [this](const std::string& name) -> std::string {
     if (!o_.screenshotDirGiven) return {};
     HostInput in;
     in.kind = HostInput::Kind::Screenshot;
     in.name = name + ".png";
-    return screenshot(in)
-               ? (fs::path(o_.screenshotDir) / in.name).string()
-               : std::string();
+    return screenshot(in) ? (fs::path(o_.screenshotDir) / in.name).string() : std::string();
   };
   auto toScreen = [](eng::Vec2 world) { return eng::Director::getInstance().convertToView(world); };
   auto emit = [this](std::string_view ev, const std::vector<Field>& fields) { trace_.emit(ev, fields); };
@@ -298,8 +296,8 @@ PlayerSession::Step PlayerSession::beforeFrame() {
   const bool timeUp = o_.seconds && gameTime_ + 1e-9 >= *o_.seconds;
   // Without --seconds a headless run ends with its script (or at once, without one); an autoplay
   // run ends when it has played its dishes or is stuck.
-  const bool scriptOver = o_.headless && !o_.seconds && !autoplay_ &&
-                          (o_.script.empty() || frames_ >= timeline_->endFrame());
+  const bool scriptOver =
+      o_.headless && !o_.seconds && !autoplay_ && (o_.script.empty() || frames_ >= timeline_->endFrame());
   step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver();
   return step;
 }
