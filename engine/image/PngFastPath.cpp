@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "engine/image/Premultiply.h"
+
 namespace eng {
 namespace {
 
@@ -22,11 +24,38 @@ bool crcMatches(const std::uint8_t* chunk, std::uint32_t length) {
   return crc == bigEndian(chunk + 8 + length);
 }
 
-// Branch-free: the choice is a pair of masks, so the loop does not stall on unpredictable pixels.
-inline int paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  const int useA = -static_cast<int>(pa <= pb && pa <= pc), useB = -static_cast<int>(pb <= pc);
+// Paeth's predictor for one pixel at a time: the channels of a pixel are the lanes of a small
+// vector (widened, so the sums do not wrap), and the choice is a pair of lane masks. The left
+// neighbour is the pixel just made, so a row is a chain of pixels and this is its link.
+using Lanes = std::int16_t __attribute__((vector_size(8)));
+
+inline Lanes absLanes(Lanes v) {
+  const Lanes sign = v >> 15;
+  return (v ^ sign) - sign;
+}
+
+inline Lanes paeth(Lanes a, Lanes b, Lanes c) {
+  const Lanes pa = absLanes(b - c), pb = absLanes(a - c), pc = absLanes(a + b - c - c);
+  const Lanes useA = (pa <= pb) & (pa <= pc), useB = pb <= pc;
   return (a & useA) | (~useA & ((b & useB) | (c & ~useB)));
+}
+
+template <std::size_t Bpp>
+inline Lanes loadPixel(const std::uint8_t* p) {
+  auto lane = [](std::uint8_t v) { return static_cast<std::int16_t>(v); };
+  if constexpr (Bpp == 4) return Lanes{lane(p[0]), lane(p[1]), lane(p[2]), lane(p[3])};
+  return Lanes{lane(p[0]), lane(p[1]), lane(p[2]), 0};
+}
+
+template <std::size_t Bpp>
+void paethRow(const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* up, std::size_t rowBytes) {
+  Lanes left{}, upLeft{};
+  for (std::size_t i = 0; i < rowBytes; i += Bpp) {
+    const Lanes above = loadPixel<Bpp>(up + i);
+    const Lanes made = (loadPixel<Bpp>(in + i) + paeth(left, above, upLeft)) & 0xff;
+    for (std::size_t k = 0; k < Bpp; ++k) out[i + k] = static_cast<std::uint8_t>(made[k]);
+    left = made, upLeft = above;
+  }
 }
 
 // One row; `up` is null for the first row, which has no row above (all zeros).
@@ -68,9 +97,7 @@ bool unfilterRow(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out,
         out[i] = static_cast<std::uint8_t>(in[i] + ((out[i - Bpp] + up[i]) >> 1));
       return true;
     case 4:
-      for (std::size_t i = 0; i < Bpp; ++i) out[i] = static_cast<std::uint8_t>(in[i] + up[i]);
-      for (std::size_t i = Bpp; i < rowBytes; ++i)
-        out[i] = static_cast<std::uint8_t>(in[i] + paeth(out[i - Bpp], up[i], up[i - Bpp]));
+      paethRow<Bpp>(in, out, up, rowBytes);
       return true;
     default:
       return false;
@@ -79,35 +106,46 @@ bool unfilterRow(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out,
 
 // Undoes the row filters in place: row y arrives at y * (rowBytes + 1), its filter byte first,
 // and leaves at y * rowBytes. Every write lands before the bytes still to be read, and the row
-// above is already final. False for an unknown filter.
-template <std::size_t Bpp>
-bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes) {
+// above is already final. `done(y)` is told of each row once it is final and no longer read as
+// the row above, while it is still in the cache. False for an unknown filter.
+template <std::size_t Bpp, class RowDone>
+bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes, RowDone done) {
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* in = data + y * (rowBytes + 1);
     std::uint8_t* out = data + y * rowBytes;
     if (!unfilterRow<Bpp>(in[0], in + 1, out, y > 0 ? out - rowBytes : nullptr, rowBytes)) return false;
+    if (y > 0) done(y - 1);
   }
+  done(height - 1);
   return true;
 }
 
-}  // namespace
+// What the file holds, when it is one for this path: its size, its channels and its pixel data
+// gathered from its chunks.
+struct Layout {
+  std::uint32_t width = 0, height = 0;
+  std::size_t channels = 0;
+  std::vector<std::uint8_t> compressed;
+  std::size_t rowBytes() const { return std::size_t{width} * channels; }
+  std::size_t filteredBytes() const { return std::size_t{height} * (rowBytes() + 1); }
+};
 
-std::optional<Image> decodePngFast(std::span<const std::uint8_t> b) {
+std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return std::nullopt;
   const std::uint8_t* ihdr = b.data() + 8;
   if (bigEndian(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0 || !crcMatches(ihdr, 13))
     return std::nullopt;
-  const std::uint32_t width = bigEndian(ihdr + 8), height = bigEndian(ihdr + 12);
+  Layout layout;
+  layout.width = bigEndian(ihdr + 8), layout.height = bigEndian(ihdr + 12);
   const std::uint8_t depth = ihdr[16], colorType = ihdr[17];
   if (depth != 8 || (colorType != 6 && colorType != 2) || ihdr[18] != 0 || ihdr[19] != 0 || ihdr[20] != 0)
     return std::nullopt;
-  if (width == 0 || height == 0 || !fitsImageLimits(width, height)) return std::nullopt;
-  const std::size_t channels = colorType == 6 ? 4 : 3;
-
-  // The pixel data, gathered from its chunks; any chunk we do not know that matters (a critical
-  // one, or transparency for RGB) sends the file to libpng.
-  std::vector<std::uint8_t> compressed;
+  if (layout.width == 0 || layout.height == 0 || !fitsImageLimits(layout.width, layout.height))
+    return std::nullopt;
+  layout.channels = colorType == 6 ? 4 : 3;
+  // Any chunk we do not know that matters (a critical one, or transparency for RGB) sends the
+  // file to libpng.
   bool ended = false;
   for (std::size_t pos = 8 + 25; !ended;) {
     if (b.size() - pos < 12) return std::nullopt;
@@ -117,7 +155,7 @@ std::optional<Image> decodePngFast(std::span<const std::uint8_t> b) {
     const bool critical = (chunk[4] & 0x20) == 0;
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) {
       if (!crcMatches(chunk, length)) return std::nullopt;
-      compressed.insert(compressed.end(), chunk + 8, chunk + 8 + length);
+      layout.compressed.insert(layout.compressed.end(), chunk + 8, chunk + 8 + length);
     } else if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
       ended = true;
     } else if (critical || std::memcmp(chunk + 4, "tRNS", 4) == 0) {
@@ -125,37 +163,88 @@ std::optional<Image> decodePngFast(std::span<const std::uint8_t> b) {
     }
     pos += 12 + std::size_t{length};
   }
+  return layout;
+}
 
-  const std::size_t rowBytes = std::size_t{width} * channels;
-  Image image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  // The filtered rows are inflated straight into the picture's buffer and unfiltered in place.
-  image.rgba.resize(std::size_t{height} * (std::size_t{width} * 4 + 1));
+// Inflates the filtered rows into `buffer` (at least filteredBytes()) and unfilters them in
+// place; exactly the filtered rows and a sound checksum, or false.
+template <class RowDone>
+bool inflateRows(const Layout& layout, std::uint8_t* buffer, RowDone done) {
   struct Free {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
   };
   std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
-  if (!inflater) return std::nullopt;
-  // Exactly the filtered rows, and a sound checksum, or libpng takes over.
-  if (libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), image.rgba.data(),
-                                 std::size_t{height} * (rowBytes + 1), nullptr) != LIBDEFLATE_SUCCESS)
-    return std::nullopt;
-  const bool unfiltered = channels == 4 ? unfilter<4>(image.rgba.data(), height, rowBytes)
-                                        : unfilter<3>(image.rgba.data(), height, rowBytes);
-  if (!unfiltered) return std::nullopt;
-  if (channels == 3) {
-    // RGB to RGBA, from the last pixel back, so no pixel is overwritten before it is read.
-    std::uint8_t* p = image.rgba.data();
-    for (std::size_t i = std::size_t{width} * height; i-- > 0;) {
-      p[i * 4 + 3] = 0xff;
-      p[i * 4 + 2] = p[i * 3 + 2];
-      p[i * 4 + 1] = p[i * 3 + 1];
-      p[i * 4 + 0] = p[i * 3 + 0];
-    }
+  if (!inflater ||
+      libdeflate_zlib_decompress(inflater.get(), layout.compressed.data(), layout.compressed.size(), buffer,
+                                 layout.filteredBytes(), nullptr) != LIBDEFLATE_SUCCESS)
+    return false;
+  return layout.channels == 4 ? unfilter<4>(buffer, layout.height, layout.rowBytes(), done)
+                              : unfilter<3>(buffer, layout.height, layout.rowBytes(), done);
+}
+
+// RGB rows at the start of `p` become four bytes a pixel, the fourth from `fourth(r, g, b)`,
+// from the last pixel back, so no pixel is overwritten before it is read.
+template <class Word>
+void widenRgb(std::uint8_t* p, std::size_t count, Word word) {
+  for (std::size_t i = count; i-- > 0;) {
+    const std::uint32_t w = word(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
+    std::memcpy(p + i * 4, &w, 4);
   }
-  image.rgba.resize(std::size_t{width} * height * 4);
+}
+
+}  // namespace
+
+std::optional<Image> decodePngFast(std::span<const std::uint8_t> bytes) {
+  std::optional<Layout> layout = readLayout(bytes);
+  if (!layout) return std::nullopt;
+  Image image;
+  image.width = static_cast<int>(layout->width);
+  image.height = static_cast<int>(layout->height);
+  // The filtered rows are inflated straight into the picture's buffer and unfiltered in place
+  // (RGB rows are then widened in it).
+  image.rgba.resize(premultipliedDecodeBytes(image.width, image.height));
+  if (!inflateRows(*layout, image.rgba.data(), [](std::size_t) {})) return std::nullopt;
+  const std::size_t count = std::size_t{layout->width} * layout->height;
+  if (layout->channels == 3) {
+    widenRgb(image.rgba.data(), count, [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+      const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                     static_cast<std::uint8_t>(b), 0xff};
+      std::uint32_t w;
+      std::memcpy(&w, pixel, 4);
+      return w;
+    });
+  }
+  image.rgba.resize(count * 4);
   return image;
+}
+
+std::size_t premultipliedDecodeBytes(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  return std::size_t(width) * std::size_t(height) * 4 + std::size_t(height);
+}
+
+bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                std::span<std::uint32_t> buffer) {
+  std::optional<Layout> layout = readLayout(bytes);
+  if (!layout || layout->width != static_cast<std::uint32_t>(width) ||
+      layout->height != static_cast<std::uint32_t>(height) ||
+      buffer.size_bytes() < premultipliedDecodeBytes(width, height))
+    return false;
+  auto* data = reinterpret_cast<std::uint8_t*>(buffer.data());
+  const std::size_t count = std::size_t(width) * std::size_t(height);
+  if (layout->channels == 3) {
+    if (!inflateRows(*layout, data, [](std::size_t) {})) return false;
+    // Opaque: nothing to premultiply.
+    widenRgb(data, count, [](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+      return 0xff000000u | r << 16 | g << 8 | b;
+    });
+    return true;
+  }
+  // Each row is premultiplied as soon as the row below no longer reads it, while it is still
+  // in the cache; rows start on whole words, since a row is four bytes a pixel.
+  return inflateRows(*layout, data, [&](std::size_t y) {
+    premultiplyInPlace(buffer.data() + y * std::size_t(width), std::size_t(width));
+  });
 }
 
 }  // namespace eng

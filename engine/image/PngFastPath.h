@@ -4,6 +4,7 @@
 // sound, is left to libpng, which decodes it or says what is wrong.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,5 +15,16 @@ namespace eng {
 
 // The picture, exactly as libpng would give it; nullopt when the file is not one for this path.
 std::optional<Image> decodePngFast(std::span<const std::uint8_t> bytes);
+
+// The bytes decodePngFastPremultiplied() needs for a picture of this size: a little over its
+// pixels, since the rows are inflated in place with their filter bytes.
+std::size_t premultipliedDecodeBytes(int width, int height);
+// The picture straight into a texture's memory, premultiplied (Premultiply.h), in the first
+// width * height words of `buffer`, which holds at least premultipliedDecodeBytes(): one buffer
+// and one pass over each row, where an Image and its texture would take two of each. False,
+// leaving the buffer's contents undefined, when the file is not one for this path or is not of
+// that size.
+bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                std::span<std::uint32_t> buffer);
 
 }  // namespace eng

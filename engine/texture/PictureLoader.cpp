@@ -55,7 +55,7 @@ PictureLoader::PictureLoader() {
   loaderAlive.store(!threads_.empty());
 }
 
-void PictureLoader::freeLater(std::vector<std::uint32_t>& pixels) {
+void PictureLoader::freeLater(PixelBuffer& pixels) {
   if (pixels.size() < kFreeLaterPixels || !loaderAlive.load()) return;
   PictureLoader& loader = shared();
   {
@@ -111,13 +111,7 @@ void PictureLoader::work() {
       tasks_.pop_front();
     }
     if (!task.texture) continue;  // pixels to free, gone with the task
-    std::optional<Image> image = decodeImage(task.bytes, task.error.get());
-    if (image && (image->width != task.texture->width() || image->height != task.texture->height())) {
-      *task.error = "the decoded picture is not the size its header gives";
-      image.reset();
-    }
-    if (!image && task.error->empty()) *task.error = "the picture could not be decoded";
-    task.texture->fillDecoded(image ? &*image : nullptr);
+    task.texture->decodeInto(task.bytes, task.error.get());
     {
       // The last touch of the texture: once a user sees it decoded it may let it go.
       std::lock_guard lock(readyMutex_);

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/texture/PixelBuffer.h"
+
 namespace eng {
 
 class Texture;
@@ -46,7 +48,7 @@ class PictureLoader {
   // Frees a large picture's pixels on a loader thread: handing the memory back to the system
   // costs the scene that leaves the stage several milliseconds on the main thread otherwise.
   // Small ones, or any once the loader is gone (at exit), are freed at once.
-  static void freeLater(std::vector<std::uint32_t>& pixels);
+  static void freeLater(PixelBuffer& pixels);
 
  private:
   PictureLoader();
@@ -54,7 +56,7 @@ class PictureLoader {
     Texture* texture = nullptr;
     std::shared_ptr<std::string> error;
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint32_t> garbage;  // without a texture: only to be freed
+    PixelBuffer garbage;  // without a texture: only to be freed
   };
   void work();
 

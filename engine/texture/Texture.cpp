@@ -1,20 +1,19 @@
 #include "engine/texture/Texture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/image/Image.h"
+#include "engine/image/PngFastPath.h"
+#include "engine/image/Premultiply.h"
 #include "engine/texture/PictureLoader.h"
 
 namespace eng {
 namespace {
-
-// Rounded c * a / 255, exact for a = 0 and a = 255.
-inline std::uint32_t premultiplyChannel(std::uint32_t c, std::uint32_t a) {
-  const std::uint32_t t = c * a + 128;
-  return (t + (t >> 8)) >> 8;
-}
 
 inline std::uint8_t unpremultiplyChannel(std::uint32_t c, std::uint32_t a) {
   const std::uint32_t v = (c * 255 + a / 2) / a;
@@ -61,24 +60,8 @@ std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name
 }
 
 void Texture::premultiply(const Image& image) {
-  const std::uint8_t* src = image.rgba.data();
-  std::uint32_t* dst = pixels_.data();
-  for (size_t i = 0, count = pixels_.size(); i < count; ++i, src += 4) {
-    const std::uint32_t a = src[3];
-    // Most pixels of our pictures are opaque or clear, where premultiplying changes nothing.
-    if (a == 255) {
-      dst[i] = 0xff000000u | std::uint32_t{src[0]} << 16 | std::uint32_t{src[1]} << 8 | src[2];
-      continue;
-    }
-    if (a == 0) {
-      dst[i] = 0;
-      continue;
-    }
-    const std::uint32_t r = premultiplyChannel(src[0], a);
-    const std::uint32_t g = premultiplyChannel(src[1], a);
-    const std::uint32_t b = premultiplyChannel(src[2], a);
-    dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
-  }
+  std::memcpy(pixels_.data(), image.rgba.data(), pixels_.size() * 4);
+  premultiplyInPlace(pixels_.data(), pixels_.size());
 }
 
 std::shared_ptr<Texture> Texture::pending(int width, int height, std::string name) {
@@ -94,14 +77,28 @@ std::shared_ptr<Texture> Texture::pending(int width, int height, std::string nam
   return texture;
 }
 
-void Texture::fillDecoded(const Image* image) {
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
-  if (image && image->width == width_ && image->height == height_ &&
-      image->rgba.size() == pixels_.size() * 4) {
-    premultiply(*image);
+void Texture::decodeInto(std::span<const std::uint8_t> bytes, std::string* error) {
+  const std::size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  // Our own pictures go straight into the texture's memory; anything else through an Image.
+  pixels_.resize((premultipliedDecodeBytes(width_, height_) + 3) / 4);
+  bool decoded = decodePngFastPremultiplied(bytes, width_, height_, pixels_);
+  pixels_.resize(count);
+  if (!decoded) {
+    std::optional<Image> image = decodeImage(bytes, error);
+    if (image && (image->width != width_ || image->height != height_)) {
+      *error = "the decoded picture is not the size its header gives";
+      image.reset();
+    }
+    if (!image && error->empty()) *error = "the picture could not be decoded";
+    if (image) {
+      premultiply(*image);
+      decoded = true;
+    } else {
+      std::fill(pixels_.begin(), pixels_.end(), 0u);
+    }
   }
   // The first draw would work the hull out on the drawing thread; here it costs the scene nothing.
-  if (width_ > 0 && height_ > 0) {
+  if (decoded && count > 0) {
     hulls_.push_back({0, 0, width_, height_, VisibleHull::of(pixels_.data(), width_, height_, width_)});
   }
 }

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/texture/PixelBuffer.h"
 #include "engine/texture/VisibleHull.h"
 
 namespace eng {
@@ -31,9 +33,10 @@ class Texture {
   // A picture of a known size whose pixels a loader thread is decoding (PictureLoader): until
   // it is done, every use of its pixels waits for them.
   static std::shared_ptr<Texture> pending(int width, int height, std::string name);
-  // The loader's work on the pixels: premultiplies `image` (of the texture's size; null leaves
-  // the picture transparent) and works out its hull. The loader then marks it decoded.
-  void fillDecoded(const Image* image);
+  // The loader's work on the pixels: decodes `bytes` (a PNG file) into them, premultiplied,
+  // and works out the hull. A file that does not decode, or not to the texture's size, leaves
+  // the picture transparent and says why in `error`. The loader then marks it decoded.
+  void decodeInto(std::span<const std::uint8_t> bytes, std::string* error);
   bool isDecoded() const { return !pending_.load(std::memory_order_acquire); }
   void waitUntilDecoded() const {
     if (!isDecoded()) waitForLoader();
@@ -76,7 +79,7 @@ class Texture {
   int width_;
   int height_;
   std::string name_;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
   std::uint64_t id_;
   std::uint64_t version_ = 0;
   mutable std::atomic<bool> pending_{false};

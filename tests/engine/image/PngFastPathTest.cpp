@@ -31,6 +31,26 @@ std::vector<std::uint8_t> libpngRgba(const std::vector<std::uint8_t>& bytes) {
   return pixels;
 }
 
+// What a texture holds: 0xAARRGGBB words, each channel c * a / 255 rounded to nearest.
+std::vector<std::uint32_t> premultipliedWords(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint32_t> words(rgba.size() / 4);
+  auto times = [](std::uint32_t c, std::uint32_t a) { return (2 * c * a + 255) / 510; };
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    words[i] =
+        std::uint32_t{p[3]} << 24 | times(p[0], p[3]) << 16 | times(p[1], p[3]) << 8 | times(p[2], p[3]);
+  }
+  return words;
+}
+
+// The same file decoded straight into a texture's words, or nothing when the path declines.
+std::vector<std::uint32_t> decodedInPlace(const std::vector<std::uint8_t>& bytes, int width, int height) {
+  std::vector<std::uint32_t> buffer((premultipliedDecodeBytes(width, height) + 3) / 4, 0xdeadbeefu);
+  if (!decodePngFastPremultiplied(bytes, width, height, buffer)) return {};
+  buffer.resize(static_cast<size_t>(width) * height);
+  return buffer;
+}
+
 // Noise over a ramp, so that libpng picks every row filter somewhere in the picture.
 std::vector<std::uint8_t> encoded(int width, int height, int format, int channels) {
   std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * channels);
@@ -60,7 +80,9 @@ TEST(PngFastPath, DecodesEveryShippedPictureToLibpngsPixels) {
     const auto bytes = readFile(entry.path());
     const auto image = decodePngFast(bytes);
     ASSERT_TRUE(image) << "left to libpng";
-    EXPECT_TRUE(image->rgba == libpngRgba(bytes));
+    const auto reference = libpngRgba(bytes);
+    EXPECT_TRUE(image->rgba == reference);
+    EXPECT_TRUE(decodedInPlace(bytes, image->width, image->height) == premultipliedWords(reference));
     ++pictures;
   }
   EXPECT_GT(pictures, 0);
@@ -77,6 +99,7 @@ TEST(PngFastPath, DecodesRgbAndRgbaOfAnySizeToLibpngsPixels) {
       EXPECT_EQ(image->width, width);
       EXPECT_EQ(image->height, height);
       EXPECT_TRUE(image->rgba == libpngRgba(bytes));
+      EXPECT_TRUE(decodedInPlace(bytes, width, height) == premultipliedWords(libpngRgba(bytes)));
     }
   }
 }
@@ -98,7 +121,15 @@ TEST(PngFastPath, LeavesOtherKindsAndUnsoundFilesToLibpng) {
       {"cut inside a chunk", cut},
       {"no PNG at all", {'G', 'I', 'F', '8'}},
   };
-  for (const auto& [what, bytes] : cases) EXPECT_FALSE(decodePngFast(bytes)) << what;
+  for (const auto& [what, bytes] : cases) {
+    EXPECT_FALSE(decodePngFast(bytes)) << what;
+    EXPECT_TRUE(decodedInPlace(bytes, 8, 8).empty()) << what;
+  }
+  // Straight into a texture, the file must be of the texture's size.
+  EXPECT_TRUE(decodedInPlace(sound, 8, 7).empty());
+  EXPECT_TRUE(decodedInPlace(sound, 9, 8).empty());
+  std::vector<std::uint32_t> small(8 * 8);
+  EXPECT_FALSE(decodePngFastPremultiplied(sound, 8, 8, small)) << "no room for the filter bytes";
 }
 
 }  // namespace
