@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/texture/TextureCache.h"
 #include "hosts/desktop/Player.h"
 
 namespace {
@@ -51,7 +52,7 @@ struct Replay {
   std::map<std::string, Costs> screens;
   Costs all;
   double worstSwitch = 0.0;  // milliseconds
-  double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0;
+  double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0, worstSwitchWait = 0.0;
   std::string worstSwitchTo;
   std::uint64_t frames = 0;
   int status = 0;
@@ -148,17 +149,21 @@ Replay replay(const Size& size) {
     // draws them first: the first draw of a scene waits for the last of its pictures.
     if (frame.scene != last && !last.empty()) {
       const auto start = Clock::now();
+      // Timed apart: how long the draw waits for the last of the scene's pictures.
+      eng::TextureCache::getInstance().finishLoading();
+      const double waitMs = since(start);
       frame.draw(host);
       const double drawMs = since(start), updateMs = frame.updateSeconds * 1000.0;
       const double cpuMs = frame.updateCpuSeconds * 1000.0;
       if (std::getenv("GAME_BENCH_SWITCHES")) {
         std::fprintf(stderr,
-                     "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms\n",
-                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs);
+                     "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms "
+                     "(of it %.1f ms waiting for pictures)\n",
+                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs);
       }
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
-        r.worstSwitchUpdateCpu = cpuMs;
+        r.worstSwitchUpdateCpu = cpuMs, r.worstSwitchWait = waitMs;
         r.worstSwitchTo = std::string(frame.scene);
       }
     }
@@ -259,6 +264,7 @@ void sceneSwitch(benchmark::State& state, Size size) {
   state.counters["worst_ms"] = r.worstSwitch;
   state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
   state.counters["draw_ms"] = r.worstSwitchDraw;
+  state.counters["wait_ms"] = r.worstSwitchWait;             // of the draw: the last pictures' decoding
   state.counters["update_cpu_ms"] = r.worstSwitchUpdateCpu;  // the main thread's own clock
   state.counters["threads"] = eng::SoftwareRenderer::machineThreads();
   state.SetLabel("worst: into " + r.worstSwitchTo);

@@ -40,11 +40,13 @@ inline Lanes paeth(Lanes a, Lanes b, Lanes c) {
   return (a & useA) | (~useA & ((b & useB) | (c & ~useB)));
 }
 
+using PixelBytes = std::uint8_t __attribute__((vector_size(4)));
+
 template <std::size_t Bpp>
 inline Lanes loadPixel(const std::uint8_t* p) {
-  auto lane = [](std::uint8_t v) { return static_cast<std::int16_t>(v); };
-  if constexpr (Bpp == 4) return Lanes{lane(p[0]), lane(p[1]), lane(p[2]), lane(p[3])};
-  return Lanes{lane(p[0]), lane(p[1]), lane(p[2]), 0};
+  PixelBytes bytes{};
+  std::memcpy(&bytes, p, Bpp);
+  return __builtin_convertvector(bytes, Lanes);
 }
 
 template <std::size_t Bpp>
@@ -53,7 +55,8 @@ void paethRow(const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* up,
   for (std::size_t i = 0; i < rowBytes; i += Bpp) {
     const Lanes above = loadPixel<Bpp>(up + i);
     const Lanes made = (loadPixel<Bpp>(in + i) + paeth(left, above, upLeft)) & 0xff;
-    for (std::size_t k = 0; k < Bpp; ++k) out[i + k] = static_cast<std::uint8_t>(made[k]);
+    const PixelBytes bytes = __builtin_convertvector(made, PixelBytes);
+    std::memcpy(out + i, &bytes, Bpp);
     left = made, upLeft = above;
   }
 }

@@ -16,6 +16,12 @@ namespace {
 constexpr unsigned kMaxThreads = 7;
 // Pixels of pictures from this size up are freed on a loader thread.
 constexpr std::size_t kFreeLaterPixels = 64 * 1024;
+// Large pixel buffers kept for the next scene's pictures, up to this many pixels (16 MB): on a
+// phone, and more so here, the first touch of fresh memory costs more than decoding into it,
+// and touches from several decoding threads at once wait for each other in the kernel. A scene
+// change frees the last scene's backgrounds just after the next one has taken the kept ones,
+// so the same few megabytes go round.
+constexpr std::size_t kSparePixels = 4 * 1024 * 1024;
 
 // Cleared when the loader is destroyed at exit; pictures that outlive it free their own pixels.
 std::atomic<bool> loaderAlive{false};
@@ -60,11 +66,26 @@ void PictureLoader::freeLater(PixelBuffer& pixels) {
   PictureLoader& loader = shared();
   {
     std::lock_guard lock(loader.mutex_);
-    Task task;
-    task.garbage.swap(pixels);
-    loader.tasks_.push_back(std::move(task));
+    loader.garbage_.emplace_back().swap(pixels);
   }
   loader.wake_.notify_one();
+}
+
+PixelBuffer PictureLoader::takeSpare(std::size_t pixels) {
+  PictureLoader& loader = shared();
+  std::lock_guard lock(loader.mutex_);
+  // The closest fit, and not one much larger: the rest of it would be memory held for nothing.
+  auto best = loader.spare_.end();
+  for (auto it = loader.spare_.begin(); it != loader.spare_.end(); ++it) {
+    if (it->capacity() >= pixels && it->capacity() <= pixels + pixels / 4 &&
+        (best == loader.spare_.end() || it->capacity() < best->capacity()))
+      best = it;
+  }
+  if (best == loader.spare_.end()) return {};
+  PixelBuffer taken = std::move(*best);
+  loader.spare_.erase(best);
+  loader.sparePixels_ -= taken.capacity();
+  return taken;
 }
 
 PictureLoader::~PictureLoader() {
@@ -87,7 +108,7 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   job->error = error;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes), {}});
+    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes)});
   }
   wake_.notify_one();
   return job;
@@ -105,12 +126,34 @@ void PictureLoader::work() {
     Task task;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+      wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || !garbage_.empty(); });
       if (stop_) return;
+      if (tasks_.empty()) {
+        // Only when nothing waits to be decoded: handing memory back takes the process's
+        // memory map lock, which the decodes need for every page they touch first.
+        PixelBuffer pixels = std::move(garbage_.front());
+        garbage_.pop_front();
+        // The largest are kept: they cost the most to touch afresh, and a scene's backgrounds
+        // are the last of its pictures to be ready.
+        std::vector<PixelBuffer> freed;
+        if (pixels.capacity() <= kSparePixels) {
+          pixels.clear();
+          sparePixels_ += pixels.capacity();
+          spare_.push_back(std::move(pixels));
+          std::sort(spare_.begin(), spare_.end(),
+                    [](const PixelBuffer& a, const PixelBuffer& b) { return a.capacity() > b.capacity(); });
+          while (sparePixels_ > kSparePixels) {
+            sparePixels_ -= spare_.back().capacity();
+            freed.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+          }
+        }
+        lock.unlock();
+        continue;  // what is not kept is freed here, outside the lock
+      }
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
-    if (!task.texture) continue;  // pixels to free, gone with the task
     task.texture->decodeInto(task.bytes, task.error.get());
     {
       // The last touch of the texture: once a user sees it decoded it may let it go.

@@ -45,10 +45,14 @@ class PictureLoader {
 
   int threads() const { return static_cast<int>(threads_.size()); }
 
-  // Frees a large picture's pixels on a loader thread: handing the memory back to the system
-  // costs the scene that leaves the stage several milliseconds on the main thread otherwise.
-  // Small ones, or any once the loader is gone (at exit), are freed at once.
+  // Frees a large picture's pixels on a loader thread, once no picture waits to be decoded:
+  // handing the memory back to the system costs the scene that leaves the stage several
+  // milliseconds on the main thread otherwise, and the next scene's decodes as long again if
+  // it runs beside them. Small ones, or any once the loader is gone (at exit), are freed at once.
   static void freeLater(PixelBuffer& pixels);
+  // A large buffer freed earlier and kept, of room for `pixels` and not much more (empty, with
+  // its memory already touched), or an empty buffer without memory when none fits.
+  static PixelBuffer takeSpare(std::size_t pixels);
 
  private:
   PictureLoader();
@@ -56,7 +60,6 @@ class PictureLoader {
     Texture* texture = nullptr;
     std::shared_ptr<std::string> error;
     std::vector<std::uint8_t> bytes;
-    PixelBuffer garbage;  // without a texture: only to be freed
   };
   void work();
 
@@ -66,6 +69,9 @@ class PictureLoader {
   std::mutex readyMutex_;
   std::condition_variable ready_;
   std::deque<Task> tasks_;
+  std::deque<PixelBuffer> garbage_;  // pixels to free once nothing waits to be decoded
+  std::vector<PixelBuffer> spare_;   // freed large buffers kept for the next pictures
+  std::size_t sparePixels_ = 0;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };

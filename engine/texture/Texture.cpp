@@ -79,8 +79,14 @@ std::shared_ptr<Texture> Texture::pending(int width, int height, std::string nam
 
 void Texture::decodeInto(std::span<const std::uint8_t> bytes, std::string* error) {
   const std::size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  // Our own pictures go straight into the texture's memory; anything else through an Image.
-  pixels_.resize((premultipliedDecodeBytes(width_, height_) + 3) / 4);
+  // Our own pictures go straight into the texture's memory (a large one into memory a picture
+  // gone before used); anything else through an Image.
+  const std::size_t room = (premultipliedDecodeBytes(width_, height_) + 3) / 4;
+  if (pixels_.capacity() < room) {
+    PixelBuffer spare = PictureLoader::takeSpare(room);
+    if (spare.capacity() >= room) pixels_.swap(spare);
+  }
+  pixels_.resize(room);
   bool decoded = decodePngFastPremultiplied(bytes, width_, height_, pixels_);
   pixels_.resize(count);
   if (!decoded) {
