@@ -121,46 +121,61 @@ void PictureLoader::waitUntilDecoded(const Texture& texture) {
   loader.ready_.wait(lock, [&] { return texture.isDecoded(); });
 }
 
+std::vector<PixelBuffer> PictureLoader::keep(PixelBuffer pixels) {
+  // The largest are kept: they cost the most to touch afresh, and a scene's backgrounds are
+  // the last of its pictures to be ready.
+  std::vector<PixelBuffer> freed;
+  if (pixels.capacity() > kSparePixels) {
+    freed.push_back(std::move(pixels));
+    return freed;
+  }
+  pixels.clear();
+  sparePixels_ += pixels.capacity();
+  spare_.push_back(std::move(pixels));
+  std::sort(spare_.begin(), spare_.end(),
+            [](const PixelBuffer& a, const PixelBuffer& b) { return a.capacity() > b.capacity(); });
+  while (sparePixels_ > kSparePixels) {
+    sparePixels_ -= spare_.back().capacity();
+    freed.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  return freed;
+}
+
+void PictureLoader::waitUntilIdle() {
+  PictureLoader& loader = shared();
+  std::unique_lock lock(loader.mutex_);
+  loader.idle_.wait(lock,
+                    [&] { return loader.busy_ == 0 && loader.tasks_.empty() && loader.garbage_.empty(); });
+}
+
 void PictureLoader::work() {
+  std::unique_lock lock(mutex_);
   while (true) {
-    Task task;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || !garbage_.empty(); });
-      if (stop_) return;
-      if (tasks_.empty()) {
-        // Only when nothing waits to be decoded: handing memory back takes the process's
-        // memory map lock, which the decodes need for every page they touch first.
-        PixelBuffer pixels = std::move(garbage_.front());
-        garbage_.pop_front();
-        // The largest are kept: they cost the most to touch afresh, and a scene's backgrounds
-        // are the last of its pictures to be ready.
-        std::vector<PixelBuffer> freed;
-        if (pixels.capacity() <= kSparePixels) {
-          pixels.clear();
-          sparePixels_ += pixels.capacity();
-          spare_.push_back(std::move(pixels));
-          std::sort(spare_.begin(), spare_.end(),
-                    [](const PixelBuffer& a, const PixelBuffer& b) { return a.capacity() > b.capacity(); });
-          while (sparePixels_ > kSparePixels) {
-            sparePixels_ -= spare_.back().capacity();
-            freed.push_back(std::move(spare_.back()));
-            spare_.pop_back();
-          }
-        }
-        lock.unlock();
-        continue;  // what is not kept is freed here, outside the lock
-      }
-      task = std::move(tasks_.front());
+    wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || !garbage_.empty(); });
+    if (stop_) return;
+    ++busy_;
+    if (!tasks_.empty()) {
+      Task task = std::move(tasks_.front());
       tasks_.pop_front();
+      lock.unlock();
+      task.texture->decodeInto(task.bytes, task.error.get());
+      {
+        // The last touch of the texture: once a user sees it decoded it may let it go.
+        std::lock_guard ready(readyMutex_);
+        task.texture->pending_.store(false, std::memory_order_release);
+      }
+      ready_.notify_all();
+    } else {
+      // Only when nothing waits to be decoded: handing memory back takes the process's memory
+      // map lock, which the decodes need for every page they touch first.
+      std::vector<PixelBuffer> freed = keep(std::move(garbage_.front()));
+      garbage_.pop_front();
+      lock.unlock();
+      freed.clear();  // outside the lock
     }
-    task.texture->decodeInto(task.bytes, task.error.get());
-    {
-      // The last touch of the texture: once a user sees it decoded it may let it go.
-      std::lock_guard lock(readyMutex_);
-      task.texture->pending_.store(false, std::memory_order_release);
-    }
-    ready_.notify_all();
+    lock.lock();
+    if (--busy_ == 0 && tasks_.empty() && garbage_.empty()) idle_.notify_all();
   }
 }
 

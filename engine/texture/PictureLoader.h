@@ -43,6 +43,9 @@ class PictureLoader {
   // Blocks until the loader is done with `texture`'s pixels.
   static void waitUntilDecoded(const Texture& texture);
 
+  // Blocks until nothing is being decoded or freed (for tests and tools that measure).
+  static void waitUntilIdle();
+
   int threads() const { return static_cast<int>(threads_.size()); }
 
   // Frees a large picture's pixels on a loader thread, once no picture waits to be decoded:
@@ -62,9 +65,13 @@ class PictureLoader {
     std::vector<std::uint8_t> bytes;
   };
   void work();
+  // Keeps `pixels` among the spare buffers (mutex_ held); returns what is to be freed.
+  std::vector<PixelBuffer> keep(PixelBuffer pixels);
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int busy_ = 0;  // threads working on a task
   // Waiting users of pictures sleep on the loader's own condition, which outlives any of them.
   std::mutex readyMutex_;
   std::condition_variable ready_;

@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/texture/PictureLoader.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -87,6 +90,46 @@ TEST_F(TextureCacheTest, ReportsAPictureDamagedInsideBeforeTheSceneIsDrawnAndFor
   EXPECT_EQ(cache.getTextureForKey("Pot.png"), nullptr);
   cache.finishLoading();
   EXPECT_EQ(log.lines.size(), 1u) << "reported once";
+}
+
+// A large picture's memory is kept when it goes and reused for the next of about its size:
+// what that one shows is its own, whole or, when it cannot be decoded, nothing at all.
+TEST_F(TextureCacheTest, APictureDecodedIntoTheMemoryOfOneGoneShowsOnlyItsOwnPixels) {
+  if (PictureLoader::shared().threads() == 0) GTEST_SKIP() << "one core: pictures are decoded at once";
+  auto reused = [&](const std::string& name, const std::uint32_t* before) {
+    auto texture = cache.addImage(name);
+    cache.finishLoading();
+    EXPECT_EQ(texture->pixels(), before) << name << " takes the memory of the picture gone before";
+    return texture;
+  };
+  writePicture("Wall.png", 300, 300);
+  auto wall = cache.addImage("Wall.png");
+  cache.finishLoading();
+  const std::uint32_t* memory = wall->pixels();
+  EXPECT_EQ(memory[0], 0xc89d9d9du);
+  wall.reset();
+  cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();
+
+  Image floor{300, 300, std::vector<std::uint8_t>(300 * 300 * 4, 0)};
+  for (size_t i = 0; i < floor.rgba.size(); i += 4) floor.rgba[i] = floor.rgba[i + 3] = 255;
+  ASSERT_TRUE(writePngFile(assets / "Floor.png", floor, nullptr));
+  auto red = reused("Floor.png", memory);
+  EXPECT_TRUE(std::all_of(red->pixels(), red->pixels() + 300 * 300,
+                          [](std::uint32_t p) { return p == 0xffff0000u; }));
+  red.reset();
+  cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();
+
+  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Floor.png", nullptr);
+  ASSERT_TRUE(bytes);
+  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
+  assets.write("Damaged.png", std::string(bytes->begin(), bytes->end()));
+  LogRecorder log;
+  auto damaged = reused("Damaged.png", memory);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(
+      std::all_of(damaged->pixels(), damaged->pixels() + 300 * 300, [](std::uint32_t p) { return p == 0; }));
 }
 
 TEST_F(TextureCacheTest, LoadsTheScreenshotFromTheWritableFolderByItsFullPath) {
