@@ -36,7 +36,9 @@ Texture::Texture(int width, int height, std::string name)
     width_ = 0;
     height_ = 0;
   }
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u);
+  // Fresh memory, so transparent without a pass over it: a screen-sized render texture made
+  // while a scene is built costs the frame nothing until it is drawn into.
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
 }
 
 // While a picture is decoded its loader task holds it, so it cannot go before it is done (only
