@@ -146,7 +146,10 @@ Replay replay(const Size& size) {
   std::string last;
   auto observe = [&](const player::HeadlessFrame& frame) {
     // The host's renderer draws only the frames that bring a new scene (they are all new), and
-    // draws them first: the first draw of a scene waits for the last of its pictures.
+    // draws them first: the first draw of a scene waits for the last of its pictures. It also
+    // draws the replay's first frame, untimed, so that the first touch of its own frame's
+    // memory falls there, as a host's does, and not into the first switch.
+    if (last.empty() && r.frames == 0) frame.draw(host);
     if (frame.scene != last && !last.empty()) {
       const auto start = Clock::now();
       // Timed apart: how long the draw waits for the last of the scene's pictures.

@@ -4,6 +4,7 @@
 // the words as they were, because a decoder writes every one of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
