@@ -59,6 +59,8 @@ struct Replay {
   std::vector<std::string> fromOwnScript;  // stations the whole game did not reach
 };
 
+double residentMegabytes(const char* field);  // from /proc/self/status
+
 double since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -161,8 +163,9 @@ Replay replay(const Size& size) {
       if (std::getenv("GAME_BENCH_SWITCHES")) {
         std::fprintf(stderr,
                      "%s: switch into %s: update %.1f ms (%.1f ms on its thread's clock), draw %.1f ms "
-                     "(of it %.1f ms waiting for pictures)\n",
-                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs);
+                     "(of it %.1f ms waiting for pictures), %.0f MB resident\n",
+                     size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs,
+                     residentMegabytes("VmRSS:"));
       }
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
@@ -282,12 +285,25 @@ double residentMegabytes(const char* field) {
   return 0.0;
 }
 
+// The peak resident memory (VmHWM) starts again from what is resident now; false where the
+// kernel does not allow it.
+bool resetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
 // Twenty whole games one after the other, drawn as a host draws them (band threads, changed
-// regions only): memory must come back to where it was, game after game.
+// regions only): memory must come back to where it was, game after game. The peak is the
+// games' own: the station replays that ran before in this process are not counted.
+// GAME_BENCH_SWITCHES=1 also prints the resident memory at every scene switch.
 void twentyGames(benchmark::State& state) {
   const Size size = kSizes[0];
   const fs::path dir = scratchDir("memory");
+  const bool switches = std::getenv("GAME_BENCH_SWITCHES") != nullptr;
   std::vector<double> after;
+  if (!resetPeakMemory()) state.SetLabel("peak since the process started: it could not be reset");
   for (auto _ : state) {
     const auto start = Clock::now();
     for (int game = 0; game < 20; ++game) {
@@ -295,7 +311,17 @@ void twentyGames(benchmark::State& state) {
       host.setRedrawChangedOnly(true);
       const player::PlayerOptions options = optionsFor(size, dir);
       QuietStdout quiet;
-      if (player::RunPlayer(options, [&](const player::HeadlessFrame& frame) { frame.draw(host); }) != 0) {
+      std::string last;
+      auto observe = [&](const player::HeadlessFrame& frame) {
+        frame.draw(host);
+        if (switches && frame.scene != last) {
+          std::fprintf(stderr, "memory: game %d: into %s: %.1f MB resident, peak %.1f MB\n", game + 1,
+                       std::string(frame.scene).c_str(), residentMegabytes("VmRSS:"),
+                       residentMegabytes("VmHWM:"));
+        }
+        last = std::string(frame.scene);
+      };
+      if (player::RunPlayer(options, observe) != 0) {
         state.SkipWithError("a game of the replay failed");
         return;
       }

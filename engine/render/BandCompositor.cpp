@@ -13,7 +13,10 @@ namespace {
 // Wrappers of textures that were not drawn for this many frames are dropped (ten seconds at
 // 60 fps): they cost a small allocation each, and scenes change their pictures rarely.
 constexpr std::uint64_t kForgetAfterFrames = 600;
-constexpr std::size_t kMaxTintMasks = 4096;
+// Tint masks kept per band, all dropped when the next would pass it. Fades and colour changes
+// make new ones every frame; a mask is a few hundred bytes and quick to make again, while 4096
+// of them in each of the host's 48 bands held tens of megabytes.
+constexpr std::size_t kMaxTintMasks = 256;
 
 pixman_op_t pixmanOp(CompositeOp op) {
   switch (op) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
+#include "engine/texture/TextureCache.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
@@ -73,6 +74,8 @@ PlayerSession::~PlayerSession() {
   hostcore::EngineHost::instance().reset();
   destroyAppDelegate();
   eng::Director::reset();
+  // The pictures the last scene left in the cache go with it: a later run starts with none.
+  eng::TextureCache::getInstance().removeAllTextures();
   bridge::setHostBridge(nullptr);
   eng::UrlOpener::setHandler({});
   eng::UserDefault::getInstance().setObserver({});

@@ -186,6 +186,36 @@ TEST(SoftwareRenderer, MultipliesByTheTintWithoutDarkeningWhatShowsThrough) {
   }
 }
 
+// A band keeps a bounded number of tint masks and drops them all when a new one would pass the
+// bound, in the middle of a frame if it must: fades and particles bring new tints every frame.
+TEST(SoftwareRenderer, TintsEveryPictureRightWhenAFrameBringsMoreTintsThanABandKeeps) {
+  constexpr int kW = 100, kH = 60;  // a tint of its own for each of the 6000 pixels
+  auto tintAt = [](int x, int y) {
+    return Color3B{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 4),
+                   static_cast<std::uint8_t>((x + y) % 256)};
+  };
+  SoftwareRenderer r(kW, kH, 1);
+  auto white = solidTexture(1, 1, kWhite);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    r.clear({0, 0, 0, 1});
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        TextureQuad q = quadOf(white, topLeftAt(static_cast<float>(x), static_cast<float>(y), 1));
+        q.tint = tintAt(x, y);
+        r.drawTexture(q);
+      }
+    }
+    r.flush();
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const Color3B t = tintAt(x, y);
+        ASSERT_TRUE(pixelNear(pixelAt(r, x, y), argb(255, t.r, t.g, t.b), 1)) << "at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SoftwareRenderer, SamplesOnlyTheSourceRectangleWhenMagnified) {
   // Left half red, right half green; showing only the left half at 4x must not bleed green.
   auto t = std::make_shared<Texture>(4, 2, "halves");
