@@ -14,8 +14,10 @@ namespace eng {
 class FrameDamage {
  public:
   // Damage is gathered on a grid of tiles this many pixels wide and high, then joined into
-  // few rectangles: every rectangle costs a call into pixman for each command it meets.
-  static constexpr int kTile = 32;
+  // rectangles. Each command is redrawn in one call clipped to all the rectangles it meets, so
+  // a rectangle costs little beyond its pixels: fine tiles keep a confetti shower's damage near
+  // the confetti (with 32-pixel tiles it took 40 % of the screen, with 8 pixels 14 %).
+  static constexpr int kTile = 8;
 
   // Compares `commands` (this frame, in drawing order) with the frame given last time and
   // keeps them for the next comparison. The first frame, or one of another size, damages all.

@@ -323,13 +323,24 @@ static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
   }
 }
 
-void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands) {
+void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands,
+                                  const std::vector<PixelBox>* within) {
   const int h = target_->height();
   const int count = static_cast<int>(bands_.size());
   // Rows by estimated work, each band holding its round's share, so that no thread is left
   // with all the turned pictures while the others wait.
   std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
-  for (const DrawCommand& cmd : commands) addRowCosts(cmd, diff);
+  for (const DrawCommand& cmd : commands) {
+    if (!within) {
+      addRowCosts(cmd, diff);
+      continue;
+    }
+    for (const PixelBox& rect : *within) {
+      DrawCommand part = cmd;
+      part.box = cmd.box.intersect(rect);
+      if (!part.box.isEmpty()) addRowCosts(part, diff);
+    }
+  }
   double total = 0.0, row = 0.0;
   for (int y = 0; y < h; ++y) total += (row += diff[static_cast<std::size_t>(y)]);
   int y = 0, begin = 0;
@@ -348,35 +359,28 @@ void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands) {
   }
 }
 
-void SoftwareRenderer::drawRecorded(const std::vector<DrawCommand>& commands) {
+// With `within`, only those rectangles are drawn (they do not overlap): each command once per
+// band, clipped to the rectangles it meets, with its anchor and mapping as they are, so every
+// pixel is sampled exactly as in a full redraw.
+void SoftwareRenderer::drawRecorded(const std::vector<DrawCommand>& commands,
+                                    const std::vector<PixelBox>* within) {
   if (commands.empty()) return;
   if (!workers_) {
-    for (const DrawCommand& cmd : commands) bands_.front()->execute(cmd);
+    BandCompositor& c = *bands_.front();
+    if (within) c.limitTo(*within);
+    for (const DrawCommand& cmd : commands) c.execute(cmd);
+    if (within) c.drawEverywhere();
     return;
   }
   workers_->wake();  // they get up while the bands are placed
-  placeBands(commands);
-  const std::function<void(int)> job = [this, &commands](int band) {
+  placeBands(commands, within);
+  const std::function<void(int)> job = [this, &commands, within](int band) {
     BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
+    if (within) c.limitTo(*within);
     for (const DrawCommand& cmd : commands) c.execute(cmd);
+    if (within) c.drawEverywhere();
   };
   workers_->run(job);
-}
-
-// The recorded commands, each cut to the damaged rectangles it meets, in drawing order. The
-// rectangles do not overlap, so each pixel sees its commands in the order they were given;
-// the anchor and mapping stay, so every pixel is sampled exactly as in a full redraw.
-std::vector<DrawCommand>& SoftwareRenderer::changedParts() {
-  parts_.clear();
-  for (const DrawCommand& cmd : recorded_) {
-    for (const PixelBox& rect : damage_) {
-      const PixelBox box = cmd.box.intersect(rect);
-      if (box.isEmpty()) continue;
-      parts_.push_back(cmd);
-      parts_.back().box = box;
-    }
-  }
-  return parts_;
 }
 
 void SoftwareRenderer::flush() {
@@ -400,7 +404,7 @@ void SoftwareRenderer::flush() {
         damage_.assign(1, whole);
         drawRecorded(recorded_);
       } else {
-        drawRecorded(changedParts());
+        drawRecorded(recorded_, &damage_);
       }
     } else {
       // What lay under this frame's first call is last frame's picture; only a full redraw

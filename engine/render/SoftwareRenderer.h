@@ -87,9 +87,8 @@ class SoftwareRenderer final : public Renderer {
  private:
   void submit(const DrawCommand& command);
   void rebuildBands();
-  void placeBands(const std::vector<DrawCommand>& commands);
-  void drawRecorded(const std::vector<DrawCommand>& commands);
-  std::vector<DrawCommand>& changedParts();
+  void placeBands(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* within);
+  void drawRecorded(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* within = nullptr);
   PixelBox clipBox() const;
 
   std::uint32_t* targetPixels() const;
@@ -102,7 +101,6 @@ class SoftwareRenderer final : public Renderer {
   bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
   FrameDamage changes_;
   std::vector<PixelBox> damage_;
-  std::vector<DrawCommand> parts_;  // the recorded commands cut to the damaged rectangles
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;
   std::unique_ptr<BandWorkers> workers_;
