@@ -53,6 +53,7 @@ BandCompositor::~BandCompositor() {
 }
 
 void BandCompositor::releaseTarget() {
+  drawInto(nullptr);
   if (target_) pixman_image_unref(target_);
   target_ = nullptr;
   band_ = {};
@@ -125,6 +126,36 @@ void BandCompositor::limitTo(const std::vector<PixelBox>& rects) {
     if (!b.isEmpty()) boxes.push_back({b.x0, b.y0 - band_.y0, b.x1, b.y1 - band_.y0});
   }
   if (!boxes.empty()) pixman_region32_init_rects(&limit_, boxes.data(), static_cast<int>(boxes.size()));
+}
+
+void BandCompositor::drawInto(std::uint32_t* backdrop) {
+  if (aside_) {
+    pixman_image_unref(target_);
+    target_ = aside_;
+    aside_ = nullptr;
+  }
+  if (!backdrop || !target_) return;
+  auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(backdrop) +
+                                                 static_cast<std::ptrdiff_t>(band_.y0) * stride_);
+  pixman_image_t* other =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(), first, stride_);
+  if (!other) return;
+  aside_ = target_;
+  target_ = other;
+}
+
+void BandCompositor::copyFrom(const std::uint32_t* backdrop) {
+  if (!target_ || !backdrop) return;
+  auto* first = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(backdrop) +
+                                                       static_cast<std::ptrdiff_t>(band_.y0) * stride_);
+  pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(),
+                                                  const_cast<std::uint32_t*>(first), stride_);
+  if (!from) return;
+  if (limited_) pixman_image_set_clip_region32(target_, &limit_);
+  pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, target_, 0, 0, 0, 0, 0, 0, band_.width(),
+                           band_.height());
+  if (limited_) pixman_image_set_clip_region32(target_, nullptr);
+  pixman_image_unref(from);
 }
 
 void BandCompositor::drawEverywhere() {

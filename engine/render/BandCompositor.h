@@ -41,6 +41,12 @@ class BandCompositor {
   void limitTo(const std::vector<PixelBox>& rects);
   void drawEverywhere();
 
+  // Draws into `backdrop`, a picture laid out as the target (its rows of the same width and
+  // stride), until drawInto(nullptr) goes back to the target.
+  void drawInto(std::uint32_t* backdrop);
+  // Copies `backdrop` into the target, inside limitTo's rectangles.
+  void copyFrom(const std::uint32_t* backdrop);
+
   // Forgets the wrappers of textures not drawn for a while; call once per frame.
   void endFrame();
 
@@ -62,6 +68,7 @@ class BandCompositor {
   void releaseTarget();
 
   pixman_image_t* target_ = nullptr;
+  pixman_image_t* aside_ = nullptr;  // the target while drawInto draws elsewhere
   const std::uint32_t* pixels_ = nullptr;
   int stride_ = 0;
   PixelBox band_;

@@ -27,6 +27,9 @@ class FrameDamage {
 
   // Disjoint rectangles covering every pixel that may differ; empty when nothing changed.
   const std::vector<PixelBox>& rects() const { return rects_; }
+  // How many of this frame's first commands are the same as last frame's first ones, in the
+  // same places (0 after a first frame).
+  int settled() const { return settled_; }
 
  private:
   // A command as it was drawn: its picture by identity and version rather than by address,
@@ -46,6 +49,7 @@ class FrameDamage {
   std::vector<Entry> next_;
   int width_ = -1, height_ = -1;
   int columns_ = 0, rows_ = 0;
+  int settled_ = 0;
   std::vector<std::uint8_t> tiles_;
   std::vector<PixelBox> rects_;
 };

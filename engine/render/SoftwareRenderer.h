@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadMapping.h"
@@ -87,8 +88,18 @@ class SoftwareRenderer final : public Renderer {
  private:
   void submit(const DrawCommand& command);
   void rebuildBands();
-  void placeBands(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* within);
-  void drawRecorded(const std::vector<DrawCommand>& commands, const std::vector<PixelBox>* within = nullptr);
+  // What one flush draws: `commands` inside `within` (everywhere when null); with `layers`,
+  // the first that many through the backdrop (drawn into it inside `fill`, then copied).
+  struct Pass {
+    const std::vector<DrawCommand>* commands = nullptr;
+    const std::vector<PixelBox>* within = nullptr;
+    int layers = 0;
+    const std::vector<PixelBox>* fill = nullptr;
+    std::uint32_t* backdrop = nullptr;
+  };
+  void placeBands(const Pass& pass);
+  void drawBand(BandCompositor& band, const Pass& pass);
+  void drawRecorded(const Pass& pass);
   PixelBox clipBox() const;
 
   std::uint32_t* targetPixels() const;
@@ -100,6 +111,7 @@ class SoftwareRenderer final : public Renderer {
   bool changedOnly_ = false;
   bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
   FrameDamage changes_;
+  Backdrop backdrop_;
   std::vector<PixelBox> damage_;
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;
