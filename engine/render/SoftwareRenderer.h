@@ -49,7 +49,9 @@ class SoftwareRenderer final : public Renderer {
   // Redraws, at each flush(), only the rectangles where the frame's calls differ from the last
   // frame's (pictures moved, faded, changed, added or removed, render textures drawn again);
   // the pixels come out the same as a full redraw. Meant for a frame that starts with clear():
-  // a frame that does not is redrawn whole. Off by default.
+  // a frame that does not is redrawn whole. The first calls that stay the same from frame to
+  // frame are kept composed in a backdrop of the frame's size, copied into each changed region.
+  // Off by default.
   void setRedrawChangedOnly(bool on);
   bool redrawsChangedOnly() const { return changedOnly_; }
   // The rectangles the last frame drew (the last flush() that had calls to draw): the whole
