@@ -126,9 +126,10 @@ void SoftwareRenderer::setExternalPixels(std::uint32_t* pixels) {
   if (pixels == external_) return;
   flush();
   external_ = pixels;
-  // The next frame is compared with nothing: it is drawn whole.
+  // The next frame is compared with nothing: it is drawn whole. A host's buffer goes without
+  // the backdrop (see flush), so its memory goes back.
   changes_.reset();
-  backdrop_.reset();
+  backdrop_.release();
   for (auto& band : bands_) {
     const PixelBox rows = band->band();
     band->setTarget(targetPixels(), target_->width(), target_->height(), target_->stride(), rows.y0, rows.y1);
@@ -422,8 +423,9 @@ void SoftwareRenderer::flush() {
       // array at the same address): into it a changed frame is drawn whole, and without the
       // backdrop, which is kept for our own frame.
       const bool intoHostBuffer = external_ != nullptr && !damage_.empty();
-      pass.layers =
-          intoHostBuffer ? 0 : backdrop_.update(changes_.settled(), whole.x1, whole.y1, FrameDamage::kTile);
+      pass.layers = external_ != nullptr
+                        ? 0
+                        : backdrop_.update(changes_.settled(), whole.x1, whole.y1, FrameDamage::kTile);
       if (intoHostBuffer || area > kWholeShare * whole.width() * whole.height()) {
         // Cut into pieces, the calls would cost more than the pixels they spare.
         damage_.assign(1, whole);
