@@ -44,7 +44,10 @@ pixman_fixed_t toFixed(float v) { return pixman_double_to_fixed(static_cast<doub
 
 }  // namespace
 
+BandCompositor::BandCompositor() { pixman_region32_init(&limit_); }
+
 BandCompositor::~BandCompositor() {
+  pixman_region32_fini(&limit_);
   releaseTarget();
   for (auto& [texture, w] : wrapped_) pixman_image_unref(w.image);
   for (pixman_image_t* m : alphaMasks_)
@@ -53,6 +56,7 @@ BandCompositor::~BandCompositor() {
 }
 
 void BandCompositor::releaseTarget() {
+  drawInto(nullptr);
   if (target_) pixman_image_unref(target_);
   target_ = nullptr;
   band_ = {};
@@ -78,19 +82,89 @@ void BandCompositor::setTarget(std::uint32_t* pixels, int width, int height, int
 
 void BandCompositor::execute(const DrawCommand& command) {
   if (!target_ || command.op == CompositeOp::Skip) return;
-  const PixelBox box = command.box.intersect(band_);
+  PixelBox box = command.box.intersect(band_);
   if (box.isEmpty()) return;
+  pixman_region32_t clip;
+  pixman_region32_t* within = nullptr;
+  if (limited_) {
+    pixman_region32_init(&clip);
+    pixman_region32_intersect_rect(&clip, &limit_, box.x0, box.y0 - band_.y0,
+                                   static_cast<unsigned>(box.width()), static_cast<unsigned>(box.height()));
+    const int rects = pixman_region32_n_rects(&clip);
+    if (rects == 0) {
+      pixman_region32_fini(&clip);
+      return;
+    }
+    // A turned fill's coverage is worked out over its whole box, as a full redraw does, and
+    // then clipped; everything else is drawn over the rectangles' extent, clipped to them when
+    // there are several.
+    if (rects > 1 || command.kind == DrawCommand::Kind::FillQuad) within = &clip;
+    if (command.kind != DrawCommand::Kind::FillQuad) {
+      const pixman_box32_t* e = pixman_region32_extents(&clip);
+      box = {e->x1, e->y1 + band_.y0, e->x2, e->y2 + band_.y0};
+    }
+  }
   switch (command.kind) {
     case DrawCommand::Kind::Picture:
-      drawPicture(command, box);
+      drawPicture(command, box, within);
       break;
     case DrawCommand::Kind::Fill:
-      drawFill(command, box);
+      drawFill(command, box, within);
       break;
     case DrawCommand::Kind::FillQuad:
-      drawFillQuad(command, box);
+      drawFillQuad(command, box, within);
       break;
   }
+  if (limited_) pixman_region32_fini(&clip);
+}
+
+void BandCompositor::limitTo(const std::vector<PixelBox>& rects) {
+  pixman_region32_fini(&limit_);
+  pixman_region32_init(&limit_);
+  limited_ = true;
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const PixelBox& r : rects) {
+    const PixelBox b = r.intersect(band_);
+    if (!b.isEmpty()) boxes.push_back({b.x0, b.y0 - band_.y0, b.x1, b.y1 - band_.y0});
+  }
+  if (!boxes.empty()) pixman_region32_init_rects(&limit_, boxes.data(), static_cast<int>(boxes.size()));
+}
+
+void BandCompositor::drawInto(std::uint32_t* backdrop) {
+  if (aside_) {
+    pixman_image_unref(target_);
+    target_ = aside_;
+    aside_ = nullptr;
+  }
+  if (!backdrop || !target_) return;
+  auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(backdrop) +
+                                                 static_cast<std::ptrdiff_t>(band_.y0) * stride_);
+  pixman_image_t* other =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(), first, stride_);
+  if (!other) return;
+  aside_ = target_;
+  target_ = other;
+}
+
+void BandCompositor::copyFrom(const std::uint32_t* backdrop) {
+  if (!target_ || !backdrop) return;
+  auto* first = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(backdrop) +
+                                                       static_cast<std::ptrdiff_t>(band_.y0) * stride_);
+  pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(),
+                                                  const_cast<std::uint32_t*>(first), stride_);
+  if (!from) return;
+  if (limited_) pixman_image_set_clip_region32(target_, &limit_);
+  pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, target_, 0, 0, 0, 0, 0, 0, band_.width(),
+                           band_.height());
+  if (limited_) pixman_image_set_clip_region32(target_, nullptr);
+  pixman_image_unref(from);
+}
+
+void BandCompositor::drawEverywhere() {
+  limited_ = false;
+  pixman_region32_fini(&limit_);
+  pixman_region32_init(&limit_);
 }
 
 void BandCompositor::endFrame() {
@@ -153,7 +227,7 @@ pixman_image_t* BandCompositor::tintMask(Color3B tint, std::uint8_t alpha) {
   return m;
 }
 
-void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
+void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
   if (!cmd.texture) return;
   pixman_image_t* full = wrap(*cmd.texture);
   if (!full) return;
@@ -200,8 +274,8 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
   pixman_image_t* plainMask = cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
   pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
 
-  // `clip`, when given, holds the rows' spans within r, in band coordinates.
-  auto composite = [&](const PixelBox& r, pixman_region32_t* clip) {
+  // `within`, when given, is where in r to draw, in band coordinates.
+  auto composite = [&](const PixelBox& r, pixman_region32_t* within) {
     int srcX = r.x0 - cmd.anchorX + shiftX, srcY = r.y0 - cmd.anchorY + shiftY;
     const int dstX = r.x0, dstY = r.y0 - band_.y0, w = r.width(), h = r.height();
     pixman_image_t* from = src;
@@ -214,11 +288,11 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       if (scratch_.size() < need) scratch_.resize(need);
       sampled = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
       if (!sampled) return;
-      if (clip) {
+      if (within) {
         // Only what will be composed is sampled; the rest of the scratch is never read.
         pixman_region32_t local;
         pixman_region32_init(&local);
-        pixman_region32_copy(&local, clip);
+        pixman_region32_copy(&local, within);
         pixman_region32_translate(&local, -dstX, -dstY);
         pixman_image_set_clip_region32(sampled, &local);
         pixman_region32_fini(&local);
@@ -227,7 +301,7 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       from = sampled;
       srcX = srcY = 0;
     }
-    if (clip) pixman_image_set_clip_region32(target_, clip);
+    if (within) pixman_image_set_clip_region32(target_, within);
     // The tinted colour is the picture times the colour mask. Laid on with ADD, it goes the
     // other way round (the colour through the picture as a component-alpha mask): the product
     // is the same, and pixman has a fast path for that one only.
@@ -251,12 +325,12 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       pixman_image_composite32(pixmanOp(cmd.op), from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
                                h);
     }
-    if (clip) pixman_image_set_clip_region32(target_, nullptr);
+    if (within) pixman_image_set_clip_region32(target_, nullptr);
     if (sampled) pixman_image_unref(sampled);
   };
 
   if (cmd.outline.empty()) {
-    composite(box, nullptr);
+    composite(box, clip);
   } else {
     // One box per strip of rows, each only as wide as the outline within it, composited in one
     // call through a clip region. Strips are counted from the command's own top row, so a band
@@ -282,7 +356,9 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
       extent.y1 = spans_.back().y2 + band_.y0;
       pixman_region32_t region;
       if (pixman_region32_init_rects(&region, spans_.data(), static_cast<int>(spans_.size()))) {
-        composite(extent, &region);
+        if (clip) pixman_region32_intersect(&region, &region, clip);
+        if (const pixman_box32_t* e = pixman_region32_extents(&region); e->x2 > e->x1 && e->y2 > e->y1)
+          composite({e->x1, e->y1 + band_.y0, e->x2, e->y2 + band_.y0}, &region);
       }
       pixman_region32_fini(&region);
     }
@@ -294,13 +370,19 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box) {
   }
 }
 
-void BandCompositor::drawFill(const DrawCommand& cmd, const PixelBox& box) {
+void BandCompositor::drawFill(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
   const pixman_color_t c{cmd.red, cmd.green, cmd.blue, cmd.alpha16};
+  if (clip) {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(clip, &n);
+    pixman_image_fill_boxes(pixmanOp(cmd.op), target_, &c, n, boxes);
+    return;
+  }
   const pixman_box32_t b{box.x0, box.y0 - band_.y0, box.x1, box.y1 - band_.y0};
   pixman_image_fill_boxes(pixmanOp(cmd.op), target_, &c, 1, &b);
 }
 
-void BandCompositor::drawFillQuad(const DrawCommand& cmd, const PixelBox& box) {
+void BandCompositor::drawFillQuad(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
   pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width(), box.height(), nullptr, 0);
   if (!mask) return;
   auto p = [&](int i) {
@@ -312,8 +394,10 @@ void BandCompositor::drawFillQuad(const DrawCommand& cmd, const PixelBox& box) {
   const pixman_color_t c{cmd.red, cmd.green, cmd.blue, cmd.alpha16};
   pixman_image_t* solid = pixman_image_create_solid_fill(&c);
   if (solid) {
+    if (clip) pixman_image_set_clip_region32(target_, clip);
     pixman_image_composite32(pixmanOp(cmd.op), solid, mask, target_, 0, 0, 0, 0, box.x0, box.y0 - band_.y0,
                              box.width(), box.height());
+    if (clip) pixman_image_set_clip_region32(target_, nullptr);
     pixman_image_unref(solid);
   }
   pixman_image_unref(mask);

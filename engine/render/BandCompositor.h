@@ -21,7 +21,7 @@ class BandCompositor {
   // all strips go to pixman in one call, as the boxes of a clip region.
   static constexpr int kStripRows = 16;
 
-  BandCompositor() = default;
+  BandCompositor();
   ~BandCompositor();
   BandCompositor(const BandCompositor&) = delete;
   BandCompositor& operator=(const BandCompositor&) = delete;
@@ -31,8 +31,21 @@ class BandCompositor {
   void setTarget(std::uint32_t* pixels, int width, int height, int strideBytes, int bandY0, int bandY1);
   const PixelBox& band() const { return band_; }
 
-  // Draws the part of the command that falls inside this band.
+  // Draws the part of the command that falls inside this band (and inside the rectangles
+  // given to limitTo, if any).
   void execute(const DrawCommand& command);
+
+  // Until drawEverywhere(), draws only inside `rects` (disjoint, frame pixels): a redraw of the
+  // changed regions. Each command is still one call into pixman, clipped to the rectangles it
+  // meets, so its fixed cost is paid once however many of them it crosses.
+  void limitTo(const std::vector<PixelBox>& rects);
+  void drawEverywhere();
+
+  // Draws into `backdrop`, a picture laid out as the target (its rows of the same width and
+  // stride), until drawInto(nullptr) goes back to the target.
+  void drawInto(std::uint32_t* backdrop);
+  // Copies `backdrop` into the target, inside limitTo's rectangles.
+  void copyFrom(const std::uint32_t* backdrop);
 
   // Forgets the wrappers of textures not drawn for a while; call once per frame.
   void endFrame();
@@ -45,15 +58,17 @@ class BandCompositor {
     std::uint64_t lastFrame = 0;
   };
 
-  void drawPicture(const DrawCommand& command, const PixelBox& box);
-  void drawFill(const DrawCommand& command, const PixelBox& box);
-  void drawFillQuad(const DrawCommand& command, const PixelBox& box);
+  // `clip`, when given, is where in `box` to draw (band coordinates, at least two rectangles).
+  void drawPicture(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
+  void drawFill(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
+  void drawFillQuad(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
   pixman_image_t* wrap(const Texture& texture);
   pixman_image_t* alphaMask(std::uint8_t alpha);
   pixman_image_t* tintMask(Color3B tint, std::uint8_t alpha);
   void releaseTarget();
 
   pixman_image_t* target_ = nullptr;
+  pixman_image_t* aside_ = nullptr;  // the target while drawInto draws elsewhere
   const std::uint32_t* pixels_ = nullptr;
   int stride_ = 0;
   PixelBox band_;
@@ -62,6 +77,8 @@ class BandCompositor {
   std::unordered_map<std::uint32_t, pixman_image_t*> tintMasks_;
   std::vector<std::uint32_t> scratch_;  // transformed pictures sampled before composing
   std::vector<pixman_box32_t> spans_;   // a trimmed picture's strips
+  pixman_region32_t limit_;             // limitTo's rectangles within the band, band coordinates
+  bool limited_ = false;
   std::uint64_t frame_ = 0;
 };
 

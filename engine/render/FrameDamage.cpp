@@ -66,6 +66,7 @@ bool FrameDamage::same(const Entry& x, const Entry& y) {
 
 void FrameDamage::reset() {
   last_.clear();
+  settled_ = 0;
   width_ = height_ = -1;
 }
 
@@ -84,6 +85,7 @@ void FrameDamage::compare(const std::vector<DrawCommand>& commands, int width, i
   next_.reserve(commands.size());
   for (const DrawCommand& c : commands) next_.push_back(entryFor(c));
   rects_.clear();
+  settled_ = 0;
   if (width != width_ || height != height_) {
     width_ = width, height_ = height;
     columns_ = (width + kTile - 1) / kTile, rows_ = (height + kTile - 1) / kTile;
@@ -99,6 +101,8 @@ void FrameDamage::compare(const std::vector<DrawCommand>& commands, int width, i
   std::fill(tiles_.begin(), tiles_.end(), 0);
   std::size_t i = 0, j = 0;
   const std::size_t n = last_.size(), m = next_.size();
+  while (i < n && j < m && same(last_[i], next_[j])) ++i, ++j;
+  settled_ = static_cast<int>(i);
   auto findAhead = [](const std::vector<Entry>& list, std::size_t from, const Entry& wanted) {
     const std::size_t end = std::min(list.size(), from + kLookAhead);
     for (std::size_t k = from; k < end; ++k) {

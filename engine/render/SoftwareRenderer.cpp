@@ -101,6 +101,7 @@ void SoftwareRenderer::setRedrawChangedOnly(bool on) {
   flush();
   changedOnly_ = on;
   changes_.reset();
+  backdrop_.release();
 }
 
 void SoftwareRenderer::rebuildBands() {
@@ -125,8 +126,10 @@ void SoftwareRenderer::setExternalPixels(std::uint32_t* pixels) {
   if (pixels == external_) return;
   flush();
   external_ = pixels;
-  // The next frame is compared with nothing: it is drawn whole.
+  // The next frame is compared with nothing: it is drawn whole. A host's buffer goes without
+  // the backdrop (see flush), so its memory goes back.
   changes_.reset();
+  backdrop_.release();
   for (auto& band : bands_) {
     const PixelBox rows = band->band();
     band->setTarget(targetPixels(), target_->width(), target_->height(), target_->stride(), rows.y0, rows.y1);
@@ -323,13 +326,33 @@ static void addRowCosts(const DrawCommand& cmd, std::vector<double>& diff) {
   }
 }
 
-void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands) {
+void SoftwareRenderer::placeBands(const Pass& pass) {
   const int h = target_->height();
   const int count = static_cast<int>(bands_.size());
   // Rows by estimated work, each band holding its round's share, so that no thread is left
   // with all the turned pictures while the others wait.
   std::vector<double> diff(static_cast<std::size_t>(h) + 1, 0.0);
-  for (const DrawCommand& cmd : commands) addRowCosts(cmd, diff);
+  auto addWithin = [&diff](const DrawCommand& cmd, const std::vector<PixelBox>* within) {
+    if (!within) {
+      addRowCosts(cmd, diff);
+      return;
+    }
+    for (const PixelBox& rect : *within) {
+      DrawCommand part = cmd;
+      part.box = cmd.box.intersect(rect);
+      if (!part.box.isEmpty()) addRowCosts(part, diff);
+    }
+  };
+  const std::vector<DrawCommand>& commands = *pass.commands;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    addWithin(commands[i], static_cast<int>(i) < pass.layers ? pass.fill : pass.within);
+  }
+  if (pass.layers > 0) {
+    DrawCommand copy;  // costs as a fill does
+    copy.kind = DrawCommand::Kind::Fill;
+    copy.box = {0, 0, target_->width(), h};
+    addWithin(copy, pass.within);
+  }
   double total = 0.0, row = 0.0;
   for (int y = 0; y < h; ++y) total += (row += diff[static_cast<std::size_t>(y)]);
   int y = 0, begin = 0;
@@ -348,35 +371,38 @@ void SoftwareRenderer::placeBands(const std::vector<DrawCommand>& commands) {
   }
 }
 
-void SoftwareRenderer::drawRecorded(const std::vector<DrawCommand>& commands) {
-  if (commands.empty()) return;
+// Inside `within` (disjoint rectangles; everywhere when null) each command is drawn once per
+// band, clipped to the rectangles it meets, with its anchor and mapping as they are, so every
+// pixel is sampled exactly as in a full redraw. With a backdrop, the first `layers` commands
+// are drawn into it where it lacks them (`fill`), and it is copied in before the rest.
+void SoftwareRenderer::drawBand(BandCompositor& band, const Pass& pass) {
+  const std::vector<DrawCommand>& commands = *pass.commands;
+  const std::size_t layers = static_cast<std::size_t>(pass.layers);
+  if (layers > 0) {
+    band.limitTo(*pass.fill);
+    band.drawInto(pass.backdrop);
+    for (std::size_t i = 0; i < layers; ++i) band.execute(commands[i]);
+    band.drawInto(nullptr);
+    band.drawEverywhere();
+  }
+  if (pass.within) band.limitTo(*pass.within);
+  if (layers > 0) band.copyFrom(pass.backdrop);
+  for (std::size_t i = layers; i < commands.size(); ++i) band.execute(commands[i]);
+  band.drawEverywhere();
+}
+
+void SoftwareRenderer::drawRecorded(const Pass& pass) {
+  if (pass.commands->empty()) return;
   if (!workers_) {
-    for (const DrawCommand& cmd : commands) bands_.front()->execute(cmd);
+    drawBand(*bands_.front(), pass);
     return;
   }
   workers_->wake();  // they get up while the bands are placed
-  placeBands(commands);
-  const std::function<void(int)> job = [this, &commands](int band) {
-    BandCompositor& c = *bands_[static_cast<std::size_t>(band)];
-    for (const DrawCommand& cmd : commands) c.execute(cmd);
+  placeBands(pass);
+  const std::function<void(int)> job = [this, &pass](int band) {
+    drawBand(*bands_[static_cast<std::size_t>(band)], pass);
   };
   workers_->run(job);
-}
-
-// The recorded commands, each cut to the damaged rectangles it meets, in drawing order. The
-// rectangles do not overlap, so each pixel sees its commands in the order they were given;
-// the anchor and mapping stay, so every pixel is sampled exactly as in a full redraw.
-std::vector<DrawCommand>& SoftwareRenderer::changedParts() {
-  parts_.clear();
-  for (const DrawCommand& cmd : recorded_) {
-    for (const PixelBox& rect : damage_) {
-      const PixelBox box = cmd.box.intersect(rect);
-      if (box.isEmpty()) continue;
-      parts_.push_back(cmd);
-      parts_.back().box = box;
-    }
-  }
-  return parts_;
 }
 
 void SoftwareRenderer::flush() {
@@ -384,6 +410,7 @@ void SoftwareRenderer::flush() {
   if (recorded_.empty() && !drewAtOnce_) return;
   const PixelBox whole{0, 0, target_->width(), target_->height()};
   damage_.clear();
+  Pass pass{&recorded_};
   if (changedOnly_) {
     const bool startsCleared = !recorded_.empty() && recorded_.front().kind == DrawCommand::Kind::Fill &&
                                recorded_.front().op == CompositeOp::Src && recorded_.front().box == whole;
@@ -393,25 +420,34 @@ void SoftwareRenderer::flush() {
       double area = 0.0;
       for (const PixelBox& r : damage_) area += static_cast<double>(r.width()) * r.height();
       // A host's buffer may not hold the last frame (a JVM may hand over a fresh copy of its
-      // array at the same address): into it a changed frame is drawn whole.
+      // array at the same address): into it a changed frame is drawn whole, and without the
+      // backdrop, which is kept for our own frame.
       const bool intoHostBuffer = external_ != nullptr && !damage_.empty();
+      pass.layers = external_ != nullptr
+                        ? 0
+                        : backdrop_.update(changes_.settled(), whole.x1, whole.y1, FrameDamage::kTile);
       if (intoHostBuffer || area > kWholeShare * whole.width() * whole.height()) {
         // Cut into pieces, the calls would cost more than the pixels they spare.
         damage_.assign(1, whole);
-        drawRecorded(recorded_);
       } else {
-        drawRecorded(changedParts());
+        pass.within = &damage_;
       }
+      if (pass.layers > 0) {
+        pass.fill = &backdrop_.missing(damage_);
+        pass.backdrop = backdrop_.pixels();
+      }
+      if (!damage_.empty()) drawRecorded(pass);
     } else {
       // What lay under this frame's first call is last frame's picture; only a full redraw
       // gives the same pixels.
       changes_.reset();
+      backdrop_.reset();
       damage_.push_back(whole);
-      drawRecorded(recorded_);
+      drawRecorded(pass);
     }
   } else {
     damage_.push_back(whole);
-    drawRecorded(recorded_);
+    drawRecorded(pass);
   }
   recorded_.clear();
   drewAtOnce_ = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadMapping.h"
@@ -48,7 +49,9 @@ class SoftwareRenderer final : public Renderer {
   // Redraws, at each flush(), only the rectangles where the frame's calls differ from the last
   // frame's (pictures moved, faded, changed, added or removed, render textures drawn again);
   // the pixels come out the same as a full redraw. Meant for a frame that starts with clear():
-  // a frame that does not is redrawn whole. Off by default.
+  // a frame that does not is redrawn whole. The first calls that stay the same from frame to
+  // frame are kept composed in a backdrop of the frame's size, copied into each changed region.
+  // Off by default.
   void setRedrawChangedOnly(bool on);
   bool redrawsChangedOnly() const { return changedOnly_; }
   // The rectangles the last frame drew (the last flush() that had calls to draw): the whole
@@ -87,9 +90,18 @@ class SoftwareRenderer final : public Renderer {
  private:
   void submit(const DrawCommand& command);
   void rebuildBands();
-  void placeBands(const std::vector<DrawCommand>& commands);
-  void drawRecorded(const std::vector<DrawCommand>& commands);
-  std::vector<DrawCommand>& changedParts();
+  // What one flush draws: `commands` inside `within` (everywhere when null); with `layers`,
+  // the first that many through the backdrop (drawn into it inside `fill`, then copied).
+  struct Pass {
+    const std::vector<DrawCommand>* commands = nullptr;
+    const std::vector<PixelBox>* within = nullptr;
+    int layers = 0;
+    const std::vector<PixelBox>* fill = nullptr;
+    std::uint32_t* backdrop = nullptr;
+  };
+  void placeBands(const Pass& pass);
+  void drawBand(BandCompositor& band, const Pass& pass);
+  void drawRecorded(const Pass& pass);
   PixelBox clipBox() const;
 
   std::uint32_t* targetPixels() const;
@@ -101,8 +113,8 @@ class SoftwareRenderer final : public Renderer {
   bool changedOnly_ = false;
   bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
   FrameDamage changes_;
+  Backdrop backdrop_;
   std::vector<PixelBox> damage_;
-  std::vector<DrawCommand> parts_;  // the recorded commands cut to the damaged rectangles
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;
   std::unique_ptr<BandWorkers> workers_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Backdrop.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "tests/engine/render/PixelTestUtil.h"
 #include "tests/engine/render/TestPictures.h"
@@ -33,6 +34,7 @@ struct Frame {
   float cardTurn = 0.5f;   // radians
   bool secondDot = false;
   bool cleared = true;
+  float backgroundOpacity = 0.9f;
 };
 
 struct Pictures {
@@ -53,7 +55,7 @@ TextureQuad quadOf(const std::shared_ptr<Texture>& t, AffineTransform toFrame, f
 
 void draw(SoftwareRenderer& r, const Pictures& p, const Frame& f) {
   if (f.cleared) r.clear({0, 0, 0, 1});
-  r.drawTexture(quadOf(p.background, topLeftAt(0, 0, kHeight), 0.9f));
+  r.drawTexture(quadOf(p.background, topLeftAt(0, 0, kHeight), f.backgroundOpacity));
   const float c = std::cos(f.cardTurn), s = std::sin(f.cardTurn);
   const TextureQuad card = quadOf(p.card, {c, s, s, -c, 30.0f, 30.0f});
   const TextureQuad dot =
@@ -141,6 +143,53 @@ TEST(ChangedRegions, APictureWhosePixelsChangeIsRedrawnWhereverItShows) {
   EXPECT_TRUE(samePixels(changed, full));
   EXPECT_TRUE(covers(changed.damage(), 44, 30));
   EXPECT_FALSE(meets(changed.damage(), kQuietCorner));
+}
+
+// The clear and the background stay while the dot moves: they are copied from the backdrop.
+// Then the background fades (the backdrop is wrong and dropped), settles again, and the dot
+// stops while the card turns (the backdrop starts again with the dot in it).
+TEST(ChangedRegions, FramesOverASettledBackdropMatchAFullRedrawWhileItsLayersChange) {
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Pictures pictures;
+    SoftwareRenderer changed(kWidth, kHeight, threads), full(kWidth, kHeight);
+    changed.setRedrawChangedOnly(true);
+    const int frames = 12 + Backdrop::kGrowAfterFrames;
+    for (int i = 0; i < frames; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      Frame f;
+      f.dotX = 12.0f + static_cast<float>(std::min(i, 10));
+      f.backgroundOpacity = i == 5 ? 0.6f : 0.9f;
+      f.cardTurn = 0.5f + (i > 10 ? 0.01f * static_cast<float>(i) : 0.0f);
+      f.secondDot = i % 7 == 3;
+      draw(changed, pictures, f);
+      draw(full, pictures, f);
+      ASSERT_TRUE(samePixels(changed, full));
+      if (i == 5) {
+        EXPECT_EQ(changed.damage(), kWhole) << "the faded background is redrawn everywhere";
+      }
+    }
+    EXPECT_FALSE(meets(changed.damage(), kQuietCorner));
+  }
+}
+
+TEST(ChangedRegions, ABackdropHoldsOnlyTilesDrawnWholeAndForgetsThemWhenALayerChanges) {
+  Backdrop backdrop;
+  ASSERT_EQ(backdrop.update(4, 100, 50, 8), 4);
+  using Boxes = std::vector<PixelBox>;
+  EXPECT_EQ(backdrop.missing({{0, 0, 20, 16}}), (Boxes{{0, 0, 20, 8}, {0, 8, 20, 16}}));
+  // The tiles from 16 to 24 were drawn only in part: they are still missing.
+  EXPECT_EQ(backdrop.missing({{0, 0, 24, 8}}), (Boxes{{16, 0, 24, 8}}));
+  EXPECT_TRUE(backdrop.missing({{8, 0, 24, 8}}).empty());
+  // The frame's edge cuts the last column of tiles: held all the same.
+  EXPECT_EQ(backdrop.missing({{96, 48, 100, 50}}), (Boxes{{96, 48, 100, 50}}));
+  EXPECT_TRUE(backdrop.missing({{96, 48, 100, 50}}).empty());
+  EXPECT_EQ(backdrop.update(4, 100, 50, 8), 4);
+  EXPECT_TRUE(backdrop.missing({{0, 0, 16, 8}}).empty());
+  // One of its layers changed: it holds nothing, and now the three that stayed.
+  EXPECT_EQ(backdrop.update(3, 100, 50, 8), 3);
+  EXPECT_EQ(backdrop.missing({{0, 0, 16, 8}}), (Boxes{{0, 0, 16, 8}}));
+  EXPECT_EQ(backdrop.update(Backdrop::kMinLayers - 1, 100, 50, 8), 0) << "a clear alone is cheaper drawn";
 }
 
 TEST(ChangedRegions, AnUnchangedFrameDrawsNothingAndSaysSo) {
