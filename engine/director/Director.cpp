@@ -144,23 +144,17 @@ void Director::mainLoop(float dt) {
                 static_cast<double>(dt));
     return;
   }
-  {
-    ReleaseGuard guard;
-    drainQueue();
-    if (animating_) {
-      totalTime_ += dt;
-      ++totalFrames_;
-      // An action that a scheduled call starts in this frame begins counting in the next one,
-      // as one started from a touch or from another action's call-back does.
-      actionManager_.beginFrame();
-      scheduler_.update(dt);
-      actionManager_.update(dt);
-      swapScenes();
-    }
-  }
-  // The pictures asked for in this frame are decoded now that the scene that left is gone,
-  // into the memory of its own.
-  TextureCache::getInstance().startLoading();
+  ReleaseGuard guard;
+  drainQueue();
+  if (!animating_) return;
+  totalTime_ += dt;
+  ++totalFrames_;
+  // An action that a scheduled call starts in this frame begins counting in the next one, as
+  // one started from a touch or from another action's call-back does.
+  actionManager_.beginFrame();
+  scheduler_.update(dt);
+  actionManager_.update(dt);
+  swapScenes();
 }
 
 void Director::drawScene(Renderer& renderer) {

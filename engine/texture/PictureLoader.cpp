@@ -14,14 +14,14 @@ namespace {
 // At most this many decoding threads: a scene's pictures are decoded in a few milliseconds
 // by these, and more would only crowd the drawing threads.
 constexpr unsigned kMaxThreads = 7;
-// Pixels of pictures from this size up are kept for the next decodes, or freed on a loader
-// thread.
+// Pixels of pictures from this size up are freed on a loader thread.
 constexpr std::size_t kFreeLaterPixels = 64 * 1024;
-
-// Of the kept memory that the decodes did not take, this much stays for the next scene (a
-// background and a table of our pictures, 9 MB): a screen that does not empty the texture
-// cache as it goes leaves nothing for the next one to take.
-constexpr std::size_t kCarriedPixels = 2304 * 1024;
+// Large pixel buffers kept for the next scene's pictures, up to this many pixels (16 MB): on a
+// phone, and more so here, the first touch of fresh memory costs more than decoding into it,
+// and touches from several decoding threads at once wait for each other in the kernel. A scene
+// change frees the last scene's backgrounds just after the next one has taken the kept ones,
+// so the same few megabytes go round.
+constexpr std::size_t kSparePixels = 4 * 1024 * 1024;
 
 // Cleared when the loader is destroyed at exit; pictures that outlive it free their own pixels.
 std::atomic<bool> loaderAlive{false};
@@ -66,14 +66,7 @@ void PictureLoader::freeLater(PixelBuffer& pixels) {
   PictureLoader& loader = shared();
   {
     std::lock_guard lock(loader.mutex_);
-    // Kept for the decodes asked for and not yet started (a scene being changed); with none,
-    // among the spare ones, of which a loader thread frees what is beyond a little.
-    if (!loader.held_.empty()) {
-      loader.garbage_.emplace_back().swap(pixels);
-      return;
-    }
-    loader.spare_.emplace_back().swap(pixels);
-    loader.spare_.back().clear();
+    loader.garbage_.emplace_back().swap(pixels);
   }
   loader.wake_.notify_one();
 }
@@ -91,23 +84,8 @@ PixelBuffer PictureLoader::takeSpare(std::size_t pixels) {
   if (best == loader.spare_.end()) return {};
   PixelBuffer taken = std::move(*best);
   loader.spare_.erase(best);
+  loader.sparePixels_ -= taken.capacity();
   return taken;
-}
-
-void PictureLoader::go() {
-  PictureLoader& loader = shared();
-  {
-    std::lock_guard lock(loader.mutex_);
-    if (loader.held_.empty() && loader.garbage_.empty()) return;
-    for (PixelBuffer& pixels : loader.garbage_) {
-      pixels.clear();
-      loader.spare_.push_back(std::move(pixels));
-    }
-    loader.garbage_.clear();
-    for (Task& task : loader.held_) loader.tasks_.push_back(std::move(task));
-    loader.held_.clear();
-  }
-  loader.wake_.notify_all();
 }
 
 PictureLoader::~PictureLoader() {
@@ -128,71 +106,76 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   auto error = std::make_shared<std::string>();
   job->texture = Texture::pending(width, height, name);
   job->error = error;
-  std::lock_guard lock(mutex_);
-  held_.push_back({job->texture.get(), std::move(error), std::move(bytes)});
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes)});
+  }
+  wake_.notify_one();
   return job;
 }
 
 void PictureLoader::waitUntilDecoded(const Texture& texture) {
   if (texture.isDecoded()) return;
-  go();
   PictureLoader& loader = shared();
   std::unique_lock lock(loader.readyMutex_);
   loader.ready_.wait(lock, [&] { return texture.isDecoded(); });
 }
 
-bool PictureLoader::spareToFree() const { return sparePixels() > kCarriedPixels; }
-
-std::size_t PictureLoader::sparePixels() const {
-  std::size_t total = 0;
-  for (const PixelBuffer& pixels : spare_) total += pixels.capacity();
-  return total;
-}
-
-std::vector<PixelBuffer> PictureLoader::trimSpare() {
-  // The largest stay: they cost the most to touch afresh, and a scene's backgrounds are the
-  // last of its pictures to be ready.
+std::vector<PixelBuffer> PictureLoader::keep(PixelBuffer pixels) {
+  // The largest are kept: they cost the most to touch afresh, and a scene's backgrounds are
+  // the last of its pictures to be ready.
+  std::vector<PixelBuffer> freed;
+  if (pixels.capacity() > kSparePixels) {
+    freed.push_back(std::move(pixels));
+    return freed;
+  }
+  pixels.clear();
+  sparePixels_ += pixels.capacity();
+  spare_.push_back(std::move(pixels));
   std::sort(spare_.begin(), spare_.end(),
             [](const PixelBuffer& a, const PixelBuffer& b) { return a.capacity() > b.capacity(); });
-  std::vector<PixelBuffer> freed;
-  std::size_t kept = 0;
-  for (PixelBuffer& pixels : spare_) {
-    if (kept + pixels.capacity() <= kCarriedPixels) {
-      kept += pixels.capacity();
-    } else {
-      freed.push_back(std::move(pixels));
-    }
+  while (sparePixels_ > kSparePixels) {
+    sparePixels_ -= spare_.back().capacity();
+    freed.push_back(std::move(spare_.back()));
+    spare_.pop_back();
   }
-  std::erase_if(spare_, [](const PixelBuffer& pixels) { return pixels.capacity() == 0; });
   return freed;
+}
+
+void PictureLoader::waitUntilIdle() {
+  PictureLoader& loader = shared();
+  std::unique_lock lock(loader.mutex_);
+  loader.idle_.wait(lock,
+                    [&] { return loader.busy_ == 0 && loader.tasks_.empty() && loader.garbage_.empty(); });
 }
 
 void PictureLoader::work() {
   std::unique_lock lock(mutex_);
   while (true) {
-    // Kept memory that no decode took goes back once the decodes are done.
-    wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || (busy_ == 0 && spareToFree()); });
+    wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || !garbage_.empty(); });
     if (stop_) return;
-    if (tasks_.empty()) {
-      std::vector<PixelBuffer> freed = trimSpare();
+    ++busy_;
+    if (!tasks_.empty()) {
+      Task task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task.texture->decodeInto(task.bytes, task.error.get());
+      {
+        // The last touch of the texture: once a user sees it decoded it may let it go.
+        std::lock_guard ready(readyMutex_);
+        task.texture->pending_.store(false, std::memory_order_release);
+      }
+      ready_.notify_all();
+    } else {
+      // Only when nothing waits to be decoded: handing memory back takes the process's memory
+      // map lock, which the decodes need for every page they touch first.
+      std::vector<PixelBuffer> freed = keep(std::move(garbage_.front()));
+      garbage_.pop_front();
       lock.unlock();
       freed.clear();  // outside the lock
-      lock.lock();
-      continue;
     }
-    Task task = std::move(tasks_.front());
-    tasks_.pop_front();
-    ++busy_;
-    lock.unlock();
-    task.texture->decodeInto(task.bytes, task.error.get());
-    {
-      // The last touch of the texture: once a user sees it decoded it may let it go.
-      std::lock_guard ready(readyMutex_);
-      task.texture->pending_.store(false, std::memory_order_release);
-    }
-    ready_.notify_all();
     lock.lock();
-    if (--busy_ == 0 && tasks_.empty() && spareToFree()) wake_.notify_one();
+    if (--busy_ == 0 && tasks_.empty() && garbage_.empty()) idle_.notify_all();
   }
 }
 

@@ -60,8 +60,6 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) 
   return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::startLoading() { PictureLoader::go(); }
-
 void TextureCache::finishLoading() {
   for (const Loading& l : loading_) {
     l.texture->waitUntilDecoded();

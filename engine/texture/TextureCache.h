@@ -5,9 +5,8 @@
 // an empty sprite. Failures are not cached. Main thread only.
 // PNG files are decoded on the picture loader's threads: the texture comes back at once, of
 // the picture's size, and the pictures a scene asks for while it is built are decoded side by
-// side once the frame that built it is over (startLoading(), from the director), into the
-// memory of the scene it replaced. One that turns out damaged inside is reported by finishLoading(), which
-// the director calls before it draws: one error line naming the file, and the cache lets it go (its sprites
+// side. One that turns out damaged inside is reported by finishLoading(), which the director
+// calls before it draws: one error line naming the file, and the cache lets it go (its sprites
 // show nothing).
 #pragma once
 
@@ -30,9 +29,6 @@ class TextureCache {
   void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
   std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
 
-  // Starts decoding the pictures asked for since the last call, into the memory of those let go
-  // of since then (the director calls it at the end of every frame).
-  void startLoading();
   // Waits for the pictures still being decoded and reports those that failed.
   void finishLoading();
 

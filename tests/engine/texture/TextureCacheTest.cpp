@@ -92,9 +92,8 @@ TEST_F(TextureCacheTest, ReportsAPictureDamagedInsideBeforeTheSceneIsDrawnAndFor
   EXPECT_EQ(log.lines.size(), 1u) << "reported once";
 }
 
-// A large picture's memory is kept when it goes and the next picture of about its size is
-// decoded into it: what that one shows is its own, whole or, when it cannot be decoded,
-// nothing at all.
+// A large picture's memory is kept when it goes and reused for the next of about its size:
+// what that one shows is its own, whole or, when it cannot be decoded, nothing at all.
 TEST_F(TextureCacheTest, APictureDecodedIntoTheMemoryOfOneGoneShowsOnlyItsOwnPixels) {
   if (PictureLoader::shared().threads() == 0) GTEST_SKIP() << "one core: pictures are decoded at once";
   auto reused = [&](const std::string& name, const std::uint32_t* before) {
@@ -108,9 +107,9 @@ TEST_F(TextureCacheTest, APictureDecodedIntoTheMemoryOfOneGoneShowsOnlyItsOwnPix
   cache.finishLoading();
   const std::uint32_t* memory = wall->pixels();
   EXPECT_EQ(memory[0], 0xc89d9d9du);
-  // The scene that showed it goes as the next one is drawn: the next picture is decoded then.
   wall.reset();
   cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();
 
   Image floor{300, 300, std::vector<std::uint8_t>(300 * 300 * 4, 0)};
   for (size_t i = 0; i < floor.rgba.size(); i += 4) floor.rgba[i] = floor.rgba[i + 3] = 255;
@@ -120,6 +119,7 @@ TEST_F(TextureCacheTest, APictureDecodedIntoTheMemoryOfOneGoneShowsOnlyItsOwnPix
                           [](std::uint32_t p) { return p == 0xffff0000u; }));
   red.reset();
   cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();
 
   auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Floor.png", nullptr);
   ASSERT_TRUE(bytes);
