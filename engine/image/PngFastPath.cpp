@@ -13,6 +13,8 @@
 namespace eng {
 namespace {
 
+const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
@@ -134,7 +136,6 @@ struct Layout {
 };
 
 std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return std::nullopt;
   const std::uint8_t* ihdr = b.data() + 8;
   if (bigEndian(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0 || !crcMatches(ihdr, 13))
@@ -196,6 +197,17 @@ void widenRgb(std::uint8_t* p, std::size_t count, Word word) {
 }
 
 }  // namespace
+
+bool wholePngSize(std::span<const std::uint8_t> b, int& width, int& height) {
+  static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (b.size() < 8 + 25 + 12 || std::memcmp(b.data(), kSignature, 8) != 0 || bigEndian(b.data() + 8) != 13 ||
+      std::memcmp(b.data() + 12, "IHDR", 4) != 0 || std::memcmp(b.data() + b.size() - 12, kEnd, 12) != 0)
+    return false;
+  const std::uint32_t w = bigEndian(b.data() + 16), h = bigEndian(b.data() + 20);
+  if (w == 0 || h == 0 || !fitsImageLimits(w, h)) return false;
+  width = static_cast<int>(w), height = static_cast<int>(h);
+  return true;
+}
 
 std::optional<Image> decodePngFast(std::span<const std::uint8_t> bytes) {
   std::optional<Layout> layout = readLayout(bytes);

@@ -13,6 +13,11 @@
 
 namespace eng {
 
+// The size a PNG file gives in its header, when it starts with the signature and its header
+// chunk, ends with its end chunk and is within the decoders' limits; false for anything else.
+// What is in between is not looked at: it tells the size cheaply, before any decoding.
+bool wholePngSize(std::span<const std::uint8_t> bytes, int& width, int& height);
+
 // The picture, exactly as libpng would give it; nullopt when the file is not one for this path.
 std::optional<Image> decodePngFast(std::span<const std::uint8_t> bytes);
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <optional>
 
-#include "engine/image/Image.h"
+#include "engine/image/PngFastPath.h"
 #include "engine/texture/Texture.h"
 
 namespace eng {
@@ -25,27 +23,6 @@ constexpr std::size_t kSparePixels = 4 * 1024 * 1024;
 
 // Cleared when the loader is destroyed at exit; pictures that outlive it free their own pixels.
 std::atomic<bool> loaderAlive{false};
-
-std::uint32_t bigEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-// The size a PNG file gives in its header, when it starts with the signature and its header
-// chunk and ends with its end chunk; false for anything else.
-bool wholePngSize(std::span<const std::uint8_t> b, int& width, int& height) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  static const std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
-  if (b.size() < 8 + 25 + 12 || std::memcmp(b.data(), kSignature, 8) != 0 || bigEndian(b.data() + 8) != 13 ||
-      std::memcmp(b.data() + 12, "IHDR", 4) != 0 || std::memcmp(b.data() + b.size() - 12, kEnd, 12) != 0)
-    return false;
-  const std::uint32_t w = bigEndian(b.data() + 16), h = bigEndian(b.data() + 20);
-  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxImageSide) ||
-      h > static_cast<std::uint32_t>(kMaxImageSide) || std::size_t{w} * h * 4 > kMaxImageBytes)
-    return false;
-  width = static_cast<int>(w), height = static_cast<int>(h);
-  return true;
-}
 
 }  // namespace
 
