@@ -131,6 +131,12 @@ void BandCompositor::limitTo(const std::vector<PixelBox>& rects) {
   if (!boxes.empty()) pixman_region32_init_rects(&limit_, boxes.data(), static_cast<int>(boxes.size()));
 }
 
+pixman_image_t* BandCompositor::bandOf(std::uint32_t* frame) const {
+  auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(frame) +
+                                                 static_cast<std::ptrdiff_t>(band_.y0) * stride_);
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(), first, stride_);
+}
+
 void BandCompositor::drawInto(std::uint32_t* backdrop) {
   if (aside_) {
     pixman_image_unref(target_);
@@ -138,10 +144,7 @@ void BandCompositor::drawInto(std::uint32_t* backdrop) {
     aside_ = nullptr;
   }
   if (!backdrop || !target_) return;
-  auto* first = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(backdrop) +
-                                                 static_cast<std::ptrdiff_t>(band_.y0) * stride_);
-  pixman_image_t* other =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(), first, stride_);
+  pixman_image_t* other = bandOf(backdrop);
   if (!other) return;
   aside_ = target_;
   target_ = other;
@@ -149,10 +152,8 @@ void BandCompositor::drawInto(std::uint32_t* backdrop) {
 
 void BandCompositor::copyFrom(const std::uint32_t* backdrop) {
   if (!target_ || !backdrop) return;
-  auto* first = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(backdrop) +
-                                                       static_cast<std::ptrdiff_t>(band_.y0) * stride_);
-  pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, band_.width(), band_.height(),
-                                                  const_cast<std::uint32_t*>(first), stride_);
+  // Only read from: pixman takes the rows as writable whatever it does with them.
+  pixman_image_t* from = bandOf(const_cast<std::uint32_t*>(backdrop));
   if (!from) return;
   if (limited_) pixman_image_set_clip_region32(target_, &limit_);
   pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, target_, 0, 0, 0, 0, 0, 0, band_.width(),

@@ -66,6 +66,8 @@ class BandCompositor {
   pixman_image_t* alphaMask(std::uint8_t alpha);
   pixman_image_t* tintMask(Color3B tint, std::uint8_t alpha);
   void releaseTarget();
+  // This band's rows of a picture of the target's size and stride, as a pixman image.
+  pixman_image_t* bandOf(std::uint32_t* frame) const;
 
   pixman_image_t* target_ = nullptr;
   pixman_image_t* aside_ = nullptr;  // the target while drawInto draws elsewhere
