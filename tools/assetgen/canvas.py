@@ -1,8 +1,20 @@
 """Anti-aliased drawing on a picture: shapes are drawn at a multiple of the final size and the
-picture is filtered down when it is saved. Coordinates are the final picture's pixels, y down."""
+picture is filtered down when it is saved. Coordinates are picture units, y down: at pixel scale 1
+a unit is a pixel; the twice-size set is drawn from the same code at pixel scale 2
+(`set_pixel_scale`), so every drawing must go through the Canvas (or use `c.ss`, the internal
+pixels per unit, when it touches `c.img` itself)."""
 import math
 
+import cairo
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+# Final pixels per picture unit: 1 for the pack, 2 for its twice-size set (assets/hd/).
+PIXEL_SCALE = 1
+
+
+def set_pixel_scale(scale):
+    global PIXEL_SCALE
+    PIXEL_SCALE = scale
 
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -43,8 +55,11 @@ LABELS = []
 
 class Canvas:
     def __init__(self, w, h, ss=None):
+        """A w x h picture (units). `ss`, when given, is the internal pixels per unit (another
+        canvas's `ss`, so that the two line up); otherwise it is the supersampling times the
+        pixel scale."""
         self.w, self.h = w, h
-        self.ss = ss or (4 if w * h <= 160000 else 2)
+        self.ss = ss or (4 if w * h <= 160000 else 2) * PIXEL_SCALE
         self.img = Image.new("RGBA", (w * self.ss, h * self.ss), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.img)
 
@@ -166,17 +181,130 @@ class Canvas:
         self.img.alpha_composite(layer)
 
     def paste(self, other, x, y):
-        """Composites another canvas's picture with its top-left corner at (x, y)."""
+        """Composites another canvas's picture (or a final picture at the pixel scale) with its
+        top-left corner at (x, y)."""
         im = other.final() if isinstance(other, Canvas) else other
-        im = im.resize((im.width * self.ss, im.height * self.ss), Image.LANCZOS)
+        f = self.ss / PIXEL_SCALE
+        im = im.resize((round(im.width * f), round(im.height * f)), Image.LANCZOS)
         layer = self._layer()
         layer.paste(im, (int(x * self.ss), int(y * self.ss)))
         self.img.alpha_composite(layer)
 
+    # --- paths (cairo): Bezier curves and gradients
+    def path(self, cmds, fill=None, outline=None, width=0, blur=0, gradient=None, close=True):
+        """A path of commands in picture units: ("M", x, y), ("L", x, y), ("C", x1, y1, x2, y2,
+        x, y) (a cubic Bezier), ("Z",). Filled with `fill`, or with `gradient` (see `linear` and
+        `radial`), then stroked with `outline` at `width` (round joins and caps)."""
+        self._cairo(lambda ctx: self._trace(ctx, cmds, close), fill, outline, width, blur, gradient)
+
+    def smooth(self, pts, fill=None, outline=None, width=0, blur=0, gradient=None, closed=True, tension=1.0):
+        """A smooth curve through the points (Catmull-Rom turned into Bezier segments): blobs,
+        drips, sauces, stems. Closed by default."""
+        self.path(smooth_path(pts, closed, tension), fill, outline, width, blur, gradient, close=closed)
+
+    def _trace(self, ctx, cmds, close):
+        for cmd in cmds:
+            op, args = cmd[0], cmd[1:]
+            if op == "M":
+                ctx.move_to(*args)
+            elif op == "L":
+                ctx.line_to(*args)
+            elif op == "C":
+                ctx.curve_to(*args)
+            elif op == "Z":
+                ctx.close_path()
+            else:
+                raise ValueError(f"path: unknown command {op!r}")
+        if close:
+            ctx.close_path()
+
+    def _cairo(self, trace, fill, outline, width, blur, gradient):
+        W, H = self.img.size
+        surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
+        ctx = cairo.Context(surf)
+        ctx.set_antialias(cairo.ANTIALIAS_GOOD)
+        ctx.scale(self.ss, self.ss)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        trace(ctx)
+        if gradient is not None or fill is not None:
+            ctx.set_source(gradient.pattern() if gradient is not None else _solid(fill))
+            ctx.fill_preserve()
+        if outline is not None and width:
+            ctx.set_source(_solid(outline))
+            ctx.set_line_width(width)
+            ctx.stroke()
+        ctx.new_path()
+        surf.flush()
+        layer = _from_cairo(surf)
+        if blur:
+            layer = layer.filter(ImageFilter.GaussianBlur(blur * self.ss))
+        self.img.alpha_composite(layer)
+        self.d = ImageDraw.Draw(self.img)
+
     def final(self):
-        if self.ss == 1:
+        size = (round(self.w * PIXEL_SCALE), round(self.h * PIXEL_SCALE))
+        if self.img.size == size:
             return self.img.copy()
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize(size, Image.LANCZOS)
+
+
+class linear:
+    """A linear gradient from (x0, y0) to (x1, y1) in picture units, through colour stops
+    [(offset 0..1, colour), ...]."""
+
+    def __init__(self, x0, y0, x1, y1, stops):
+        self.args, self.stops = (x0, y0, x1, y1), stops
+
+    def pattern(self):
+        return _stops(cairo.LinearGradient(*self.args), self.stops)
+
+
+class radial:
+    """A radial gradient from the circle (cx0, cy0, r0) to (cx1, cy1, r1), picture units."""
+
+    def __init__(self, cx0, cy0, r0, cx1, cy1, r1, stops):
+        self.args, self.stops = (cx0, cy0, r0, cx1, cy1, r1), stops
+
+    def pattern(self):
+        return _stops(cairo.RadialGradient(*self.args), self.stops)
+
+
+def _stops(pat, stops):
+    for off, col in stops:
+        r, g, b, a = rgba(col)
+        pat.add_color_stop_rgba(off, r / 255, g / 255, b / 255, a / 255)
+    return pat
+
+
+def _solid(col):
+    r, g, b, a = rgba(col)
+    return cairo.SolidPattern(r / 255, g / 255, b / 255, a / 255)
+
+
+def _from_cairo(surf):
+    """cairo's premultiplied native-endian ARGB as a straight-alpha PIL picture."""
+    W, H = surf.get_width(), surf.get_height()
+    im = Image.frombuffer("RGBa", (W, H), bytes(surf.get_data()), "raw", "BGRa", surf.get_stride(), 1)
+    return im.convert("RGBA")
+
+
+def smooth_path(pts, closed=True, tension=1.0):
+    """Catmull-Rom through `pts` as path commands (see Canvas.path)."""
+    n = len(pts)
+    if n < 2:
+        raise ValueError("smooth: a curve needs at least two points")
+    cmds = [("M",) + tuple(pts[0])]
+    segs = n if closed else n - 1
+    for i in range(segs):
+        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[i]
+        p1, p2 = pts[i], pts[(i + 1) % n]
+        p3 = pts[(i + 2) % n] if closed or i + 2 < n else p2
+        k = tension / 6
+        c1 = (p1[0] + (p2[0] - p0[0]) * k, p1[1] + (p2[1] - p0[1]) * k)
+        c2 = (p2[0] - (p3[0] - p1[0]) * k, p2[1] - (p3[1] - p1[1]) * k)
+        cmds.append(("C",) + c1 + c2 + tuple(p2))
+    return cmds
 
 
 def save_png(img, path):

@@ -172,7 +172,14 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--assets", metavar="DIR", help="play with the asset pack in DIR instead of assets/")
     ap.add_argument("--keep", metavar="DIR", help="keep the full-size screenshots in DIR (new or empty)")
+    ap.add_argument("--shapes", metavar="WxH,...", help="play on these screen sizes instead")
     args = ap.parse_args()
+    if args.shapes:
+        global SHAPES
+        try:
+            SHAPES = [(s, *(int(v) for v in s.split("x"))) for s in args.shapes.split(",")]
+        except ValueError:
+            raise ScriptError(f"--shapes {args.shapes}: expected sizes WxH separated by commas")
     scenes = [s for s in SCENES if not args.only or s[0] in args.only]
     unknown = set(args.only or []) - {s[0] for s in SCENES}
     if unknown:
