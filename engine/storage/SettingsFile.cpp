@@ -166,9 +166,31 @@ std::string lineProblem(int lineNumber, const std::string& what) {
   return "line " + std::to_string(lineNumber) + " " + what;
 }
 
+// "<record> XXXXXXXX": the record's own check, the CRC-32 of the text before the space.
+constexpr std::size_t kRecordCheck = 9;
+
+bool recordCheckHolds(std::string_view line) {
+  if (line.size() <= kRecordCheck || line[line.size() - kRecordCheck] != ' ') return false;
+  const std::string_view hex = line.substr(line.size() - 8);
+  uint32_t crc = 0;
+  for (const char c : hex) {
+    const int digit = hexDigit(c);
+    if (digit < 0 || (c >= 'A' && c <= 'F')) return false;
+    crc = crc * 16 + static_cast<uint32_t>(digit);
+  }
+  return checksum(line.substr(0, line.size() - kRecordCheck)) == crc;
+}
+
 // One record line; false with `problem` set when it does not read.
-bool readRecord(std::string_view text, int lineNumber, std::string& key, StoredSetting& value,
+bool readRecord(std::string_view text, int lineNumber, bool checked, std::string& key, StoredSetting& value,
                 std::string& problem) {
+  if (checked) {
+    if (!recordCheckHolds(text)) {
+      problem = lineProblem(lineNumber, "fails its check (a byte of it was changed or lost)");
+      return false;
+    }
+    text.remove_suffix(kRecordCheck);
+  }
   LineReader line(text);
   std::string_view typeName, valueText;
   if (!line.word(typeName) || !typeFromName(typeName, value.type)) {
@@ -231,6 +253,7 @@ std::string writeSettingsFile(const StoredSettings& values) {
   std::string out = kSettingsFileHeader;
   out += '\n';
   for (const auto& [key, value] : values) {
+    const std::size_t start = out.size();
     out += settingTypeName(value.type);
     out += ' ';
     appendQuoted(out, key);
@@ -240,7 +263,10 @@ std::string writeSettingsFile(const StoredSettings& values) {
     } else {
       out += value.text;
     }
-    out += '\n';
+    char check[16];
+    std::snprintf(check, sizeof check, " %08x\n",
+                  static_cast<unsigned>(checksum(std::string_view(out).substr(start))));
+    out += check;
   }
   char footer[64];
   std::snprintf(footer, sizeof footer, "end %zu %08x\n", values.size(), static_cast<unsigned>(checksum(out)));
@@ -258,7 +284,8 @@ SettingsFileRead readSettingsFile(std::string_view text) {
     return out;
   }
   const std::string_view first = text.substr(0, text.find('\n'));
-  if (first != kSettingsFileHeader) {
+  const bool checked = first != kSettingsFileHeaderV1;
+  if (first != kSettingsFileHeader && first != kSettingsFileHeaderV1) {
     int version = 0;
     if (first.substr(0, 15) == "settings-store " && parseNumber(first.substr(15), version)) {
       // A newer build's file: its records may not mean what they would here.
@@ -294,7 +321,7 @@ SettingsFileRead readSettingsFile(std::string_view text) {
     lineStart = lineEnd + 1;
     std::string key, problem;
     StoredSetting value;
-    if (!readRecord(line, lineNumber, key, value, problem)) {
+    if (!readRecord(line, lineNumber, checked, key, value, problem)) {
       ++out.lost;
       note(problem);
     } else if (out.values.count(key) != 0) {
@@ -309,7 +336,9 @@ SettingsFileRead readSettingsFile(std::string_view text) {
                   std::to_string(out.values.size());
     altered = true;
   }
-  out.suspect = altered && out.lost == 0;
+  // With a check on every record, the records that pass are what was written: the damage lies
+  // elsewhere (a line removed whole, the end line), and only what is missing is lost.
+  out.suspect = !checked && altered && out.lost == 0;
   return out;
 }
 

@@ -30,6 +30,14 @@ std::unique_ptr<UserDefault>& instanceSlot() {
 
 std::string errnoText(int error) { return std::strerror(error); }
 
+void (*stepHook)(const char* step) = nullptr;
+
+// Each moment a kill matters to: just before a file's bytes are made durable, and just before a
+// name is moved. Tests stop a writer at each in turn.
+void step(const char* what) {
+  if (stepHook) stepHook(what);
+}
+
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -37,15 +45,38 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Moves a damaged file to the first free "<path>.corrupt-N". Returns the new name, or empty with
-// `problem` set.
-std::string moveAside(const std::string& path, std::string& problem) {
+// Writes `bytes` to `path`, which must not exist yet, and syncs it; false with `problem` set.
+bool writeNewFile(const std::string& path, std::string_view bytes, std::string& problem) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    problem = "creating \"" + path + "\": " + errnoText(errno);
+    return false;
+  }
+  while (!bytes.empty() && problem.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      problem = "writing \"" + path + "\": " + errnoText(n < 0 ? errno : EIO);
+      break;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  step("sync-copy");
+  if (problem.empty() && ::fsync(fd) != 0) problem = "syncing \"" + path + "\": " + errnoText(errno);
+  if (::close(fd) != 0 && problem.empty()) problem = "closing \"" + path + "\": " + errnoText(errno);
+  if (!problem.empty()) ::unlink(path.c_str());
+  return problem.empty();
+}
+
+// Keeps a copy of a damaged file's bytes as the first free "<path>.corrupt-N", leaving the file
+// itself in place until the repaired one replaces it: a kill at any moment leaves a store.
+// Returns the copy's name, or empty with `problem` set.
+std::string keepDamagedCopy(const std::string& path, std::string_view bytes, std::string& problem) {
   for (int n = 1; n < 1000; ++n) {
     const std::string target = path + ".corrupt-" + std::to_string(n);
     struct stat info;
     if (::lstat(target.c_str(), &info) == 0) continue;
-    if (::rename(path.c_str(), target.c_str()) == 0) return target;
-    problem = errnoText(errno);
+    if (writeNewFile(target, bytes, problem)) return target;
     return {};
   }
   problem = "999 damaged copies are already kept beside it";
@@ -97,6 +128,8 @@ UserDefault& UserDefault::getInstance() {
 
 void UserDefault::resetInstance() { instanceSlot().reset(); }
 
+void UserDefault::setStepHookForTest(void (*hook)(const char* step)) { stepHook = hook; }
+
 bool UserDefault::setStorePath(const std::string& path) {
   if (path.empty() || path.back() == '/') {
     Log::printf(LogLevel::Error, kTag, "setStorePath(%s): give the path of a file, not %s",
@@ -128,19 +161,21 @@ bool UserDefault::load() {
     values_ = std::move(parsed.values);
     return true;
   }
-  return recover(parsed);
+  return recover(parsed, read.bytes);
 }
 
 // The file is damaged: keeps what reads of it, brings the rest back from the previous
-// generation, moves the damaged file aside and saves what was recovered at once.
-bool UserDefault::recover(const SettingsFileRead& damaged) {
+// generation, keeps a copy of the damaged bytes and saves what was recovered over the file.
+bool UserDefault::recover(const SettingsFileRead& damaged, std::string_view bytes) {
   values_ = damaged.values;
   size_t restored = 0;
   const std::string previous = path_ + kPreviousSuffix;
+  std::string previousProblem;
   if (const BoundedRead older = readBoundedFile(previous, kMaxFileBytes); older) {
     const SettingsFileRead parsed = readSettingsFile(older.bytes);
     // Records that read on their own are newer than the generation before, unless the damage
-    // hides in one of them: then the older value of every record the two share is the safe one.
+    // hides in one of them (a file of the first version): then the older value of every record
+    // the two share is the safe one.
     for (const auto& [key, value] : parsed.values) {
       auto [it, added] = values_.emplace(key, value);
       if (!added && damaged.suspect && (it->second.type != value.type || it->second.text != value.text)) {
@@ -149,26 +184,34 @@ bool UserDefault::recover(const SettingsFileRead& damaged) {
       }
       restored += added ? 1 : 0;
     }
+  } else if (older.problem != BoundedRead::Problem::Missing) {
+    previousProblem = "\"" + previous + "\" could not be read either (" + older.why + ")";
   }
   std::string what =
       std::to_string(damaged.values.size()) + " records read, " + std::to_string(damaged.lost) + " lost";
   if (damaged.foreign) what = "none of its records are read";
   if (restored > 0) what += ", " + std::to_string(restored) + " taken from \"" + previous + "\"";
+  if (!previousProblem.empty()) what += ", " + previousProblem;
 
-  std::string moveProblem;
-  const std::string keptAs = moveAside(path_, moveProblem);
+  std::string copyProblem;
+  const std::string keptAs = keepDamagedCopy(path_, bytes, copyProblem);
   if (keptAs.empty()) {
     blocked_ = true;
     Log::printf(
         LogLevel::Error, kTag,
-        "settings store \"%s\" is damaged: %s; %s. It could not be moved aside (%s), so it is left as "
+        "settings store \"%s\" is damaged: %s; %s. No copy of it could be kept (%s), so it is left as "
         "it is and changes are kept in memory only",
-        path_.c_str(), damaged.problem.c_str(), what.c_str(), moveProblem.c_str());
+        path_.c_str(), damaged.problem.c_str(), what.c_str(), copyProblem.c_str());
     return false;
   }
-  Log::printf(LogLevel::Error, kTag, "settings store \"%s\" is damaged: %s; %s; the file is kept as \"%s\"",
+  Log::printf(LogLevel::Error, kTag, "settings store \"%s\" is damaged: %s; %s; its bytes are kept as \"%s\"",
               path_.c_str(), damaged.problem.c_str(), what.c_str(), keptAs.c_str());
-  if (!values_.empty()) flush();
+  // The damaged file is not the generation before anything: the repaired one replaces it
+  // without taking the place of the last good generation.
+  repairing_ = true;
+  for (const auto& [key, value] : values_) unsaved_.insert(key);
+  flush();
+  repairing_ = false;
   return false;
 }
 
@@ -181,7 +224,12 @@ void UserDefault::keepPreviousGeneration() const {
       if (errno == EEXIST) continue;
       return;  // no file yet, or a file system without hard links: there is no older generation
     }
-    if (::rename(temporary.c_str(), (path_ + kPreviousSuffix).c_str()) != 0) ::unlink(temporary.c_str());
+    // Where a kill left the store and its previous generation as one file, the rename does
+    // nothing and leaves the second name behind; it goes either way.
+    step("keep-previous");
+    ::rename(temporary.c_str(), (path_ + kPreviousSuffix).c_str());
+    step("previous-kept");
+    ::unlink(temporary.c_str());
     return;
   }
 }
@@ -209,9 +257,11 @@ bool UserDefault::writeFile(const std::string& contents, std::string& problem) c
     data += n;
     left -= static_cast<size_t>(n);
   }
+  step("sync-new");
   if (problem.empty() && ::fsync(fd) != 0) problem = "syncing \"" + temporary + "\": " + errnoText(errno);
   if (::close(fd) != 0 && problem.empty()) problem = "closing \"" + temporary + "\": " + errnoText(errno);
-  if (problem.empty()) keepPreviousGeneration();
+  if (problem.empty() && !repairing_) keepPreviousGeneration();
+  if (problem.empty()) step("replace");
   if (problem.empty() && ::rename(temporary.c_str(), path_.c_str()) != 0) {
     problem = "renaming \"" + temporary + "\" over it: " + errnoText(errno);
   }
@@ -222,6 +272,7 @@ bool UserDefault::writeFile(const std::string& contents, std::string& problem) c
   // Makes the rename itself survive a power cut. Some file systems cannot sync a folder; the new
   // file is complete either way, so that is not a failure.
   const int folder = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  step("sync-folder");
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
@@ -240,19 +291,32 @@ bool UserDefault::flush() {
   if (blocked_) return false;
   std::string problem;
   if (!writeFile(writeSettingsFile(values_), problem)) {
-    if (!saveFailing_) {
+    // Said once for each key the failure leaves unsaved, with its cause; said again only after
+    // a save has succeeded in between.
+    std::string keys;
+    size_t named = 0;
+    for (const std::string& key : unsaved_) {
+      if (!reported_.insert(key).second) continue;
+      keys += (named++ == 0 ? "" : ", ") + quotedSettingText(key);
+    }
+    if (!keys.empty() || (unsaved_.empty() && !saveFailing_)) {
       Log::printf(
           LogLevel::Error, kTag,
-          "settings store \"%s\" could not be saved (%s); the values stay in memory and are saved with "
-          "the next change",
-          path_.c_str(), problem.c_str());
-      saveFailing_ = true;
+          "settings store \"%s\" could not be saved (%s); %s%s kept in memory and saved again at the next "
+          "change, pause or exit",
+          path_.c_str(), problem.c_str(), keys.empty() ? "the values are" : keys.c_str(),
+          keys.empty() ? "" : (named == 1 ? " is" : " are"));
     }
+    saveFailing_ = true;
     return false;
   }
   saveFailing_ = false;
+  unsaved_.clear();
+  reported_.clear();
   return true;
 }
+
+bool UserDefault::flushIfUnsaved() { return unsaved_.empty() || flush(); }
 
 UserDefault::Observer UserDefault::setObserver(Observer observer) {
   return std::exchange(observer_, std::move(observer));
@@ -262,6 +326,7 @@ void UserDefault::set(const std::string& key, SettingType type, std::string text
   Value& value = values_[key];
   value.type = type;
   value.text = std::move(text);
+  if (!path_.empty()) unsaved_.insert(key);
   flush();
   if (observer_) {
     // Copies, so an observer that writes again cannot pull the strings from under itself.

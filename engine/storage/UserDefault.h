@@ -4,14 +4,17 @@
 // fsync of the folder), so a kill at any moment leaves either the old or the new file, never a
 // mix; the file it replaces stays beside it as "<file>.previous", the last good generation.
 // A damaged file loses only its damaged records: every record that reads on its own is kept,
-// the lost ones come back from the previous generation, one error line says so, and the damaged
-// file is moved aside as "<file>.corrupt-N" (never written over or deleted). Main thread only.
+// the lost ones come back from the previous generation, one error line says so, a copy of the
+// damaged bytes is kept as "<file>.corrupt-N" (never written over or deleted) and the repaired
+// store replaces the file, leaving the previous generation as it was. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/SettingsFile.h"
 
@@ -36,6 +39,10 @@ class UserDefault {
   // starts empty with no file. For tests and for a host that starts over; references taken
   // before the reset must not be used after it.
   static void resetInstance();
+
+  // Called at each moment of a save that a kill could land in ("sync-new", "replace", ...), so
+  // a test can stop a writer there; null (the default) in the game.
+  static void setStepHookForTest(void (*hook)(const char* step));
 
   UserDefault() = default;
   UserDefault(const UserDefault&) = delete;
@@ -68,9 +75,16 @@ class UserDefault {
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
   // Saves the store now. Returns false when there is no file set or the save failed; a failure
-  // logs one error line (repeated failures stay quiet until a save succeeds again) and loses
-  // nothing in memory: the next write or flush tries again.
+  // logs one error line naming, with the cause, the keys it leaves unsaved that no earlier line
+  // named (so each key is said once until a save succeeds again), and loses nothing in memory:
+  // the next write or flush tries again.
   bool flush();
+  // Saves again only when a write has not been saved yet (hosts call it when the app pauses and
+  // when it ends); true when nothing is left unsaved.
+  bool flushIfUnsaved();
+  // Whether some write has not reached the file (a failed save, or a file that is never written
+  // over because it could not be read): a host says so in its exit status.
+  bool hasUnsavedChanges() const { return !unsaved_.empty(); }
 
   // Installs the write observer and returns the previous one; empty removes it.
   Observer setObserver(Observer observer);
@@ -81,15 +95,18 @@ class UserDefault {
   void set(const std::string& key, SettingType type, std::string text);
   const Value* find(const std::string& key, SettingType type) const;
   bool load();
-  bool recover(const SettingsFileRead& damaged);
+  bool recover(const SettingsFileRead& damaged, std::string_view bytes);
   void keepPreviousGeneration() const;
   bool writeFile(const std::string& contents, std::string& problem) const;
 
   std::string path_;
   StoredSettings values_;
   Observer observer_;
-  bool saveFailing_ = false;  // a failed save has been logged; stay quiet until one succeeds
-  bool blocked_ = false;      // the file could not be read or moved aside: never write over it
+  bool saveFailing_ = false;        // the last save failed
+  bool repairing_ = false;          // saving over a damaged file: it does not become the previous generation
+  std::set<std::string> unsaved_;   // keys written since the last save that reached the file
+  std::set<std::string> reported_;  // unsaved keys a failure line has named
+  bool blocked_ = false;            // the file could not be read or moved aside: never write over it
   bool warnedNoPath_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
@@ -68,10 +69,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
   NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);
 
   if (!NativeBridge::GetUserDefaultBool("isGameLaunchFirstTime")) {
+    // The defaults fill only what the store lacks: on a first launch that is everything, while a
+    // store that lost just its first-launch flag to damage keeps the child's dishes and switches.
+    const eng::UserDefault& store = eng::UserDefault::getInstance();
     NativeBridge::SetUserDefaultBool("isGameLaunchFirstTime", true);
-    NativeBridge::SetUserDefaultBool("isMusicOn", true);
-    NativeBridge::SetUserDefaultBool("isSoundOn", true);
-    NativeBridge::SetUserDefaultInt("LevelComplate", 1);
+    if (!store.hasKey("isMusicOn")) NativeBridge::SetUserDefaultBool("isMusicOn", true);
+    if (!store.hasKey("isSoundOn")) NativeBridge::SetUserDefaultBool("isSoundOn", true);
+    if (!store.hasKey("LevelComplate")) NativeBridge::SetUserDefaultInt("LevelComplate", 1);
   }
 
   isMusicOn = NativeBridge::GetUserDefaultBool("isMusicOn");

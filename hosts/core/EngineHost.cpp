@@ -10,6 +10,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/gles/GlSurface.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
 #include "game/app/AppDelegate.h"
 
@@ -219,6 +220,7 @@ void EngineHost::finish() {
   }
   state_.store(State::Finished);
   renderer_.reset();
+  eng::UserDefault::getInstance().flushIfUnsaved();
   destroyAppDelegate();
   eng::Director::reset();
   eng::AudioEngine::resetInstance();
@@ -284,6 +286,8 @@ void EngineHost::enterBackground() {
   // A finger on the glass when the app goes away never comes up: the game hears it cancelled.
   eng::Director::getInstance().getEventDispatcher().cancelActiveTouch();
   if (AppDelegate* app = currentAppDelegate()) app->applicationDidEnterBackground();
+  // An app in the background may be killed without a word: a save that failed earlier is tried again now.
+  eng::UserDefault::getInstance().flushIfUnsaved();
   if (lifecycle_) lifecycle_(true);
 }
 

@@ -350,8 +350,15 @@ bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& pi
 }
 
 int PlayerSession::close() {
+  // The last chance for writes a failed save left in memory; the store has named each key.
+  const bool saved = eng::UserDefault::getInstance().flushIfUnsaved();
   trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
-  return autoplay_ && autoplay_->state() == Autoplay::State::Stuck ? 3 : 0;
+  if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
+  if (!saved) {
+    std::fprintf(stderr, "[player] some settings could not be saved (the lines above say which and why)\n");
+    return 4;
+  }
+  return 0;
 }
 
 void InjectHostInput(const HostInput& input) {

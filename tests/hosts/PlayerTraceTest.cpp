@@ -333,11 +333,13 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
   EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));
 }
 
-TEST_F(PlayerRun, AStoreThatIsAFifoIsLeftAloneAndTheGamePlaysOnTheDefaults) {
+// The game plays on, but what it stored stayed in memory: the run's status says so.
+TEST_F(PlayerRun, AStoreThatIsAFifoIsLeftAloneAndTheGamePlaysOnTheDefaultsAndEndsWithStatusFour) {
   fs::create_directories(dir_ / "data");
   ASSERT_EQ(mkfifo((dir_ / "data" / "UserDefault.store").c_str(), 0644), 0);
   const RunResult r = runPlayer(dir_, {"--headless", "--seconds", "1", "--data", (dir_ / "data").string()});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 4) << r.err;
+  EXPECT_NE(r.err.find("some settings could not be saved"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("could not be read (it is a FIFO, not a regular file)"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_fifo(dir_ / "data" / "UserDefault.store"));
 }

@@ -191,5 +191,73 @@ TEST(UserDefaultKill, ReadsBackEveryAcknowledgedWriteAfterASigkillAtAnyMoment) {
   RecordProperty("killedMidSave", killedMidSave);
 }
 
+// The repair of a damaged store, stopped by SIGKILL at each moment of it in turn: every stop
+// leaves a store that reads back whole, with the progress the damage did not take.
+int stopAtStep = 0;  // the writer kills itself at this step of its saves (in the forked child)
+int stepsSeen = 0;
+void killAtStep(const char*) {
+  if (++stepsSeen == stopAtStep) raise(SIGKILL);
+}
+
+TEST(UserDefaultKill, AKillAtAnyMomentOfARepairLeavesTheRepairedProgressOrTheDamagedFileToRepairAgain) {
+  ScratchFolder folder;
+  const std::string path = folder.file("settings.txt");
+  int kills = 0;
+  for (stopAtStep = 1; stopAtStep < 100; ++stopAtStep) {
+    SCOPED_TRACE("killed at step " + std::to_string(stopAtStep));
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directory(folder.path());
+    {
+      UserDefault::resetInstance();
+      UserDefault& store = UserDefault::getInstance();
+      store.setStorePath(path);
+      store.setBoolForKey("isGameLaunchFirstTime", true);
+      store.setIntegerForKey("LevelComplate", 4);
+      store.setBoolForKey("isMusicOn", false);
+      store.setFloatForKey("AdScale", 1.0f);
+    }
+    std::filesystem::resize_file(path, 60);  // cut in the middle of its second record
+
+    LogRecorder log;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(20);
+      stepsSeen = 0;
+      UserDefault::setStepHookForTest(killAtStep);
+      UserDefault::resetInstance();
+      UserDefault::getInstance().setStorePath(path);  // repairs, and saves the repair
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+    // The next start, repairing again if the kill came before the repaired store was in place.
+    UserDefault::resetInstance();
+    UserDefault& store = UserDefault::getInstance();
+    store.setStorePath(path);
+    EXPECT_TRUE(store.getBoolForKey("isGameLaunchFirstTime")) << "not a first launch";
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 4);
+    EXPECT_FALSE(store.getBoolForKey("isMusicOn", true));
+    const size_t linesAtNextStart = log.lines().size();
+    EXPECT_LE(linesAtNextStart, 1u) << log.all();
+    UserDefault::resetInstance();
+    UserDefault::getInstance().setStorePath(path);
+    EXPECT_EQ(log.lines().size(), linesAtNextStart) << "once repaired, the store reads whole:\n" << log.all();
+    if (!killed) break;
+    ++kills;
+  }
+  EXPECT_GE(kills, 4) << "a repair passes the copy, the new file, its rename and the folder";
+  UserDefault::resetInstance();
+  for (const std::string& name : folder.names()) {
+    EXPECT_TRUE(name == "settings.txt" || name == "settings.txt.previous" ||
+                name.rfind("settings.txt.corrupt-", 0) == 0)
+        << "unexpected file " << name;
+  }
+  RecordProperty("kills", kills);
+}
+
 }  // namespace
 }  // namespace eng

@@ -127,7 +127,7 @@ TEST_F(UserDefaultTest, SavesEveryWriteWithoutAnExplicitFlush) {
 
   const std::string text = readFile(path_);
   EXPECT_EQ(text.substr(0, text.find('\n')), UserDefault::kHeader);
-  EXPECT_NE(text.find("\nint \"LevelComplate\" 4\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nint \"LevelComplate\" 4 "), std::string::npos) << text;
 }
 
 TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault) {
@@ -145,7 +145,7 @@ TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault
 
 // The store was written LevelComplate 3, isMusicOn true, then LevelComplate 4, so its previous
 // generation holds 3 and true. What each damage leaves readable is kept, the rest comes back from
-// that generation; where the damage hides inside a record that still reads, the older values win.
+// that generation; a record whose own check fails is lost, and only that one.
 struct Damage {
   const char* name;
   std::string (*apply)(const std::string& good);
@@ -169,7 +169,14 @@ const Damage kDamages[] = {
     {"a value byte changed",
      [](const std::string& good) {
        std::string bad = good;
-       bad[bad.find(" 4\n") + 1] = '8';
+       bad[bad.find("\" 4 ") + 2] = '8';
+       return bad;
+     },
+     "checksum does not match", 3, true},
+    {"a key byte changed",
+     [](const std::string& good) {
+       std::string bad = good;
+       bad[bad.find("LevelComplate") + 10] = 'e';  // "LevelComplete", a key never written
        return bad;
      },
      "checksum does not match", 3, true},
@@ -179,12 +186,12 @@ const Damage kDamages[] = {
        const size_t start = bad.find("bool");
        return bad.erase(start, bad.find('\n', start) + 1 - start);
      },
-     "checksum does not match", 3, true},
+     "checksum does not match", 4, true},
     {"empty", [](const std::string&) { return std::string(); }, "empty", 3, true},
     {"not a settings file", [](const std::string&) { return std::string("<?xml version=\"1.0\"?>\n"); },
-     "first line is not \"settings-store 1\"", 3, true},
-    {"a newer format", [](const std::string&) { return std::string("settings-store 2\nend 0 00000000\n"); },
-     "format version 2", 3, true},
+     "first line is not \"settings-store 2\"", 3, true},
+    {"a newer format", [](const std::string&) { return std::string("settings-store 3\nend 0 00000000\n"); },
+     "format version 3", 3, true},
     {"garbage after the end line", [](const std::string& good) { return good + "int \"x\" 1\n"; },
      "does not finish with its end line", 4, true},
     {"a malformed end line",
@@ -219,6 +226,8 @@ TEST_F(UserDefaultTest, KeepsWhatADamagedFileStillHoldsTakesTheRestFromTheGenera
         << "expected \"" << damage.reason << "\" in: " << line;
     EXPECT_NE(line.find(path_ + ".corrupt-1"), std::string::npos) << line;
     EXPECT_EQ(readFile(path_ + ".corrupt-1"), bad) << "the damaged bytes are kept as they were";
+    EXPECT_EQ(readSettingsFile(readFile(path_ + ".previous")).values["LevelComplate"].text, "3")
+        << "the repair leaves the last good generation as it was";
 
     store.setIntegerForKey("LevelComplate", 5);
     EXPECT_EQ(readFile(path_ + ".corrupt-1"), bad) << "the next write leaves the damaged copy alone";
@@ -238,29 +247,45 @@ TEST_F(UserDefaultTest, NumbersDamagedCopiesWithoutOverwritingEarlierOnes) {
   EXPECT_EQ(log.lines().size(), 2u) << log.all();
 }
 
-TEST_F(UserDefaultTest, KeepsEveryValueInMemoryWhileTheFolderCannotBeWritten) {
+TEST_F(UserDefaultTest, KeepsEveryValueInMemoryWhileTheFolderCannotBeWrittenAndNamesEachUnsavedKeyOnce) {
   const std::string missingFolder = folder_.file("not yet");
   const std::string path = missingFolder + "/settings.txt";
   LogRecorder log;
   UserDefault& store = reopen(path);
   store.setBoolForKey("isMusicOn", true);
   store.setIntegerForKey("LevelComplate", 4);
+  store.setIntegerForKey("LevelComplate", 5);
   store.setFloatForKey("AdScale", 0.75f);
-  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(store.flushIfUnsaved());
+  EXPECT_TRUE(store.hasUnsavedChanges());
 
-  ASSERT_EQ(log.lines().size(), 1u) << "one line for the whole run of failures:\n" << log.all();
-  EXPECT_NE(log.lines()[0].find("\"" + path + "\" could not be saved"), std::string::npos) << log.all();
+  ASSERT_EQ(log.lines().size(), 3u) << "a line for each key the failure leaves unsaved:\n" << log.all();
+  const char* keys[] = {"\"isMusicOn\" is kept", "\"LevelComplate\" is kept", "\"AdScale\" is kept"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(log.lines()[i].find("\"" + path + "\" could not be saved (creating"), std::string::npos)
+        << log.all();
+    EXPECT_NE(log.lines()[i].find("No such file or directory"), std::string::npos)
+        << "the cause: " << log.all();
+    EXPECT_NE(log.lines()[i].find(keys[i]), std::string::npos) << log.all();
+  }
   EXPECT_TRUE(store.getBoolForKey("isMusicOn"));
-  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 4);
+  EXPECT_EQ(store.getIntegerForKey("LevelComplate"), 5);
   EXPECT_EQ(store.getFloatForKey("AdScale"), 0.75f);
 
   std::filesystem::create_directory(missingFolder);
-  EXPECT_TRUE(store.flush());
+  EXPECT_TRUE(store.flushIfUnsaved()) << "tried again, it reaches the file";
+  EXPECT_FALSE(store.hasUnsavedChanges());
   UserDefault other;
   other.setStorePath(path);
   EXPECT_TRUE(other.getBoolForKey("isMusicOn"));
-  EXPECT_EQ(other.getIntegerForKey("LevelComplate"), 4);
+  EXPECT_EQ(other.getIntegerForKey("LevelComplate"), 5);
   EXPECT_EQ(other.getFloatForKey("AdScale"), 0.75f);
+
+  // Failing again after a save that worked is said again.
+  std::filesystem::remove_all(missingFolder);
+  store.setIntegerForKey("LevelComplate", 6);
+  ASSERT_EQ(log.lines().size(), 4u) << log.all();
+  EXPECT_NE(log.lines()[3].find("\"LevelComplate\" is kept"), std::string::npos) << log.all();
 }
 
 TEST_F(UserDefaultTest, LeavesAFileItCannotReadAlone) {
@@ -297,7 +322,7 @@ TEST_F(UserDefaultTest, LeavesAFileItCannotReadAlone) {
   }
 }
 
-TEST_F(UserDefaultTest, ReadsAndWritesTheFileFormatOfEarlierBuildsByteForByte) {
+TEST_F(UserDefaultTest, ReadsTheFileFormatOfEarlierBuildsAndWritesTheCheckedOne) {
   // Written by the build before records were checked one by one and generations kept.
   const std::string earlier =
       "settings-store 1\n"
@@ -320,8 +345,64 @@ TEST_F(UserDefaultTest, ReadsAndWritesTheFileFormatOfEarlierBuildsByteForByte) {
   EXPECT_TRUE(log.lines().empty()) << log.all();
 
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(readFile(path_), earlier) << "a well store is written as before";
+  const std::string now = readFile(path_);
+  EXPECT_EQ(now.substr(0, now.find('\n')), "settings-store 2");
+  EXPECT_NE(now.find("int \"LevelComplate\" 3 "), std::string::npos) << now;
   EXPECT_EQ(readFile(path_ + ".previous"), earlier) << "the generation it replaced";
+  EXPECT_EQ(reopen(path_).getStringForKey("name"), "Chef \"Pino\"\n\x01");
+  EXPECT_TRUE(log.lines().empty()) << log.all();
+}
+
+// Each record carries its own check: damage to one record loses that record alone, the others
+// keep the values last written, and nothing that was never written is kept.
+TEST_F(UserDefaultTest, ADamagedRecordLosesOnlyItselfAndNothingMadeUpIsKept) {
+  struct Case {
+    const char* what;
+    const char* find;  // the damaged byte is the first one of this text...
+    size_t offset;     // ...plus this
+    char now;
+    bool previousKept;
+  };
+  const Case cases[] = {
+      {"a value byte of AdScale, with a generation before", "\"AdScale\" 0.", 12, '3', true},
+      {"a key byte of isMusicOn", "isMusicOn", 2, 'm', true},
+      {"a key byte of isMusicOn, no generation before", "isMusicOn", 2, 'm', false},
+      {"a value byte of LevelComplate, no generation before", "\"LevelComplate\" 4", 16, '5', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directory(folder_.path());
+    {
+      UserDefault& store = reopen(path_);
+      store.setIntegerForKey("LevelComplate", 4);
+      store.setFloatForKey("AdScale", 0.5f);
+      store.setBoolForKey("isMusicOn", true);
+      store.setBoolForKey("isMusicOn", false);  // the generation before holds true
+    }
+    std::string bad = readFile(path_);
+    const size_t at = bad.find(c.find);
+    ASSERT_NE(at, std::string::npos) << bad;
+    bad[at + c.offset] = c.now;
+    writeFile(path_, bad);
+    if (!c.previousKept) std::filesystem::remove(path_ + ".previous");
+
+    LogRecorder log;
+    UserDefault& store = reopen(path_);
+    const bool musicDamaged = std::string(c.find) == "isMusicOn";
+    const bool levelDamaged = std::string(c.find).find("LevelComplate") != std::string::npos;
+    EXPECT_FALSE(store.hasKey("ismusicOn")) << "a key never written";
+    EXPECT_EQ(store.getIntegerForKey("LevelComplate", -1), levelDamaged ? -1 : 4);
+    EXPECT_EQ(store.getFloatForKey("AdScale", -1.0f), 0.5f)
+        << "damaged, it comes from the generation before; whole, it stays";
+    if (musicDamaged && !c.previousKept) {
+      EXPECT_FALSE(store.hasKey("isMusicOn"));
+    } else {
+      EXPECT_EQ(store.getBoolForKey("isMusicOn", true), musicDamaged) << "only a damaged record goes back";
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("1 lost"), std::string::npos) << log.all();
+  }
 }
 
 TEST_F(UserDefaultTest, TwoWritersOfOneStoreNeverLeaveADamagedFileBehind) {

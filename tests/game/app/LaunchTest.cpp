@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "engine/storage/SettingsFile.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SoundStatus.h"
 #include "tests/game/app/AppTestFixture.h"
@@ -128,6 +131,11 @@ TEST(GameGlobals, StartFromTheirProcessDefaults) {
 
 using Launch = AppTest;
 
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(Launch, TheFirstLaunchWritesTheDefaultsAndPlaysMusic) {
   launch();
   EXPECT_TRUE(store().getBoolForKey("isGameLaunchFirstTime"));
@@ -179,6 +187,28 @@ TEST_F(Launch, AClearedStoreTakesTheFirstLaunchBranchAgain) {
   EXPECT_TRUE(isMusicOn);
   EXPECT_EQ(store().getIntegerForKey("LevelComplate"), 1);
   EXPECT_EQ(musicVolume(), 0.4f);
+}
+
+TEST_F(Launch, AStoreThatLostOnlyItsFirstLaunchFlagKeepsTheDishesAndTheSoundSwitch) {
+  launch();
+  setMusicStatus(0.0f);
+  setSoundStatus(0.0f);
+  NativeBridge::SetUserDefaultInt("LevelComplate", 4);
+  endProcess();
+  // The flag's record is damaged, and there is no generation before to take it from.
+  std::string text = eng::writeSettingsFile(eng::readSettingsFile(readWholeFile(storePath())).values);
+  text[text.find("isGameLaunchFirstTime") + 2] = 'X';
+  std::filesystem::remove(storePath() + ".previous");
+  std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << text;
+
+  startProcess();
+  launch();
+  EXPECT_TRUE(store().getBoolForKey("isGameLaunchFirstTime"));
+  EXPECT_EQ(store().getIntegerForKey("LevelComplate"), 4);
+  EXPECT_FALSE(store().getBoolForKey("isMusicOn", true));
+  EXPECT_FALSE(store().getBoolForKey("isSoundOn", true));
+  EXPECT_FALSE(isMusicOn);
+  EXPECT_EQ(musicVolume(), 0.0f);
 }
 
 TEST_F(Launch, TheGameGoesSilentInTheBackgroundAndComesBackOnlyWithMusicOn) {
