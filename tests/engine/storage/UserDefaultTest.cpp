@@ -405,6 +405,18 @@ TEST_F(UserDefaultTest, ADamagedRecordLosesOnlyItselfAndNothingMadeUpIsKept) {
   }
 }
 
+TEST_F(UserDefaultTest, ASaveOverAStoreThatAKillLeftAsOneFileWithItsPreviousGenerationLeavesNoSpareName) {
+  reopen(path_).setIntegerForKey("LevelComplate", 3);
+  std::filesystem::remove(path_ + ".previous");
+  std::filesystem::create_hard_link(path_,
+                                    path_ + ".previous");  // where a kill between the two renames leaves it
+  UserDefault& store = reopen(path_);
+  store.setIntegerForKey("LevelComplate", 4);
+  EXPECT_EQ((std::vector<std::string>{"settings.txt", "settings.txt.previous"}), folder_.names());
+  EXPECT_EQ(readSettingsFile(readFile(path_ + ".previous")).values["LevelComplate"].text, "3");
+  EXPECT_EQ(reopen(path_).getIntegerForKey("LevelComplate"), 4);
+}
+
 TEST_F(UserDefaultTest, TwoWritersOfOneStoreNeverLeaveADamagedFileBehind) {
   {
     UserDefault& store = reopen(path_);
