@@ -311,12 +311,12 @@ eng::FiniteActionPtr Station::ToolAction(ToolSequence tool) {
   std::vector<eng::FiniteActionPtr> steps;
   if (tool.wait > 0.0f) steps.push_back(eng::DelayTime::create(tool.wait));
   steps.push_back(eng::RotateTo::create(tool.tiltSeconds, tool.angle));
-  steps.push_back(eng::CallFunc::create(
-      [stream = tool.stream, sound = tool.sound, loop = tool.loopSound, onStart = std::move(tool.onStart)] {
-        if (stream != nullptr) stream->restart();
-        if (sound != nullptr) PlaySound(sound, loop);
-        if (onStart) onStart();
-      }));
+  steps.push_back(eng::CallFunc::create([this, stream = tool.stream, sound = tool.sound,
+                                         loop = tool.loopSound, onStart = std::move(tool.onStart)] {
+    if (stream != nullptr) stream->restart();
+    if (sound != nullptr) loop ? PlayLoop(sound) : PlaySound(sound);
+    if (onStart) onStart();
+  }));
   for (auto& action : tool.work) steps.push_back(std::move(action));
   steps.push_back(eng::CallFunc::create([stream = tool.stream] {
     if (stream != nullptr) stream->stop();
@@ -387,8 +387,20 @@ void Station::Complete() {
   panel_->EnableNextButton();
 }
 
-unsigned Station::PlaySound(const char* file, bool loop) {
-  return eng::AudioEngine::getInstance().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+unsigned Station::PlaySound(const char* file) {
+  return eng::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+unsigned Station::PlayLoop(const char* file) {
+  const unsigned id = eng::AudioEngine::getInstance().playEffect(file, true, 1.0f, 0.0f, 1.0f);
+  loopingEffects_.push_back(id);
+  return id;
+}
+
+void Station::onExit() {
+  eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+  for (const unsigned id : std::exchange(loopingEffects_, {})) audio.stopEffect(id);
+  eng::Layer::onExit();
 }
 
 void Station::StopAllSounds() { eng::AudioEngine::getInstance().stopAllEffects(); }

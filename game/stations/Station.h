@@ -68,6 +68,9 @@ class Station : public eng::Layer, public PanelHost {
   // The step table, for tests and tools that walk a station.
   const std::vector<StationStep>& steps() const { return steps_; }
 
+  // Stops the station's looping effects as its scene leaves the screen.
+  void onExit() override;
+
  protected:
   // Whether the station also listens for keys: the first station does, to ignore the back key.
   enum class Keys { None, IgnoreBack };
@@ -165,8 +168,11 @@ class Station : public eng::Layer, public PanelHost {
   // The row PickUp took, while its drag runs (rows may share a drag mode: a box of packets).
   StationStep* DraggedStep();
   eng::Node* CarriedNode(const StationStep& row) const;
-  // Effects, once, at pitch 1, pan 0, gain 1 unless they loop.
-  static unsigned PlaySound(const char* file, bool loop = false);
+  // Effects, once, at pitch 1, pan 0, gain 1.
+  static unsigned PlaySound(const char* file);
+  // A looping effect of this station's (the blender, a stir): it stops when the station's scene
+  // goes, however the child leaves it (home, next), as well as where the station ends it.
+  unsigned PlayLoop(const char* file);
   static void StopAllSounds();
 
   // --- Common members -----------------------------------------------------------------------
@@ -178,6 +184,7 @@ class Station : public eng::Layer, public PanelHost {
   int dragMode_ = 0;
   bool busy_ = false;
   eng::Vec2 startPosition_;
+  std::vector<unsigned> loopingEffects_;
   eng::Sprite* dragHint_ = nullptr;
   eng::Sprite* tapHint_ = nullptr;
   eng::Sprite* dropMarker_ = nullptr;

@@ -277,7 +277,7 @@ void View_3::Stirring(eng::Vec2 dropAt) {
   spoon_->runAction(eng::Sequence::create({
       eng::DelayTime::create(0.5f),
       eng::CallFunc::create([this] {
-        PlaySound("SliceGlanderSound.mp3", true);
+        PlayLoop("SliceGlanderSound.mp3");
         secondWaterLayer_->runAction(
             eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(4.1f, 255)}));
       }),

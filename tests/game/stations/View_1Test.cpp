@@ -338,6 +338,32 @@ TEST_F(View1BlenderTest, TheBlenderLoopsItsSoundUntilFiveSecondsAfterTheDropThen
   EXPECT_TRUE(effectsSince(idle).empty()) << audioLog();
 }
 
+// The blender's loop belongs to the station: a child who goes home while it runs does not hear it
+// on through the loading screen and the main screen.
+TEST_F(View1BlenderTest, GoingHomeWhileTheBlenderRunsStopsItsLoopWhenTheStationGoes) {
+  engine_->down(centreOf(stand_));
+  engine_->move({500, 100});
+  const double drop = moveUntilDropped({500, 170}, bowl(), 8);
+  engine_->up(bowl());
+  stepTo(drop + 1.0);
+  const auto starts = audio_->callsOf(eng::AudioCall::Op::PlayEffect);
+  ASSERT_FALSE(starts.empty());
+  ASSERT_TRUE(starts.back().loop) << audioLog();
+  const unsigned loop = starts.back().id;
+
+  const eng::Node* stationScene = station_->getParent();
+  station_->panel()->OpenSettingPanel();
+  advance(0.6);
+  tapOn(station_->panel()->getChildByTag(SettingPanel::kHomeTag));
+  ASSERT_EQ(WhichLevel, 0);
+  advance(1.0);
+  ASSERT_NE(eng::Director::getInstance().getRunningScene(), stationScene)
+      << "the loading screen has taken over";
+  bool stopped = false;
+  for (const auto& call : audio_->callsOf(eng::AudioCall::Op::StopEffect)) stopped |= call.id == loop;
+  EXPECT_TRUE(stopped) << audioLog();
+}
+
 class View1TallScreenTest : public View1Test {
  protected:
   void SetUp() override {
