@@ -75,7 +75,7 @@ const Moment kMoments[] = {
         "View_1_BowlDown.png", "View_1_Bowlup.png",                              // the bowl it all goes into
         "View_1_FlorBowl.png", "View_1_SlotBottle.png", "View_1_OilBottel.png",  // the items to drag
         "View_1_MilkBotal.png", "View_1_Jug.png", "View_1_StandBlander.png",
-        "SettingItem1.png"}},                                                     // the panel's settings button
+        "SettingItem1.png"}},  // the panel's settings button
     {"View_1", "the dough station with the panel's fan open and its next button up", 0, 1.9,
      OpenThePanelAndShowNext, 0.9, {
         "SettingItem1.png", "SettingItem2.png", "SettingItem3.png",  // settings, home, sound
