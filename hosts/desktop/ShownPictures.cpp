@@ -70,7 +70,7 @@ struct Walk {
 
   void self(eng::Node& node, const eng::AffineTransform& toScreen, float displayed, const eng::Rect& clip) {
     QuadRecorder recorder;
-    // A node's draw only describes what it shows: drawn into a recorder, it changes nothing.
+    // A node's draw describes what it shows: drawn into a recorder, the next frame is the same.
     node.draw(recorder, toScreen, displayed);
     if (recorder.quads.empty()) return;
     if (dynamic_cast<const eng::ParticleSystem*>(&node) != nullptr) {
@@ -106,7 +106,8 @@ struct Walk {
   }
 };
 
-Json Pixels(float v) { return Json::num(std::round(static_cast<double>(v) * 100.0) / 100.0); }
+// Hundredths of a pixel; a box just left of the edge is at 0, not -0.
+Json Pixels(float v) { return Json::num(std::round(static_cast<double>(v) * 100.0) / 100.0 + 0.0); }
 
 Json RectJson(const eng::Rect& r) {
   return Json::list({Pixels(r.origin.x), Pixels(r.origin.y), Pixels(r.size.width), Pixels(r.size.height)});

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ struct Shape {
 };
 
 std::string ShapeName(const Shape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+void PrintTo(const Shape& s, std::ostream* out) { *out << ShapeName(s); }
 
 std::string Pixels(float v) {
   char text[32];

@@ -167,11 +167,11 @@ TEST_F(ShownPicturesTest, AParticleSystemIsOneEntryAroundAllItsParticles) {
 }
 
 TEST(ShownPicturesJson, WritesEachPictureWithItsBoxesInHundredthsOfAPixel) {
-  ShownPicture plain{"a.png", {1.006f, 2, 30, 40.333333f}, {-10, 2, 41, 40.333333f}, 64, 32, 0};
+  ShownPicture plain{"a.png", {1.006f, 2, 30, 40.333333f}, {-0.004f, 2, 41, 40.333333f}, 64, 32, 0};
   ShownPicture effect{"b.plist#textureImageData", {5, 6, 7, 8}, {5, 6, 7, 8}, 16, 16, 3};
   EXPECT_EQ(
       ShownPicturesJson({plain, effect}).text,
-      "[{\"name\":\"a.png\",\"box\":[1.01,2,30,40.33],\"unclipped\":[-10,2,41,40.33],\"texture\":[64,32]},"
+      "[{\"name\":\"a.png\",\"box\":[1.01,2,30,40.33],\"unclipped\":[0,2,41,40.33],\"texture\":[64,32]},"
       "{\"name\":\"b.plist#textureImageData\",\"box\":[5,6,7,8],\"unclipped\":[5,6,7,8],"
       "\"texture\":[16,16],\"particles\":3}]");
   EXPECT_EQ(ShownPicturesJson({}).text, "[]");
