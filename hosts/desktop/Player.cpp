@@ -117,6 +117,8 @@ class Run {
           failed = true;
           return false;
         }
+      } else if (in.kind == HostInput::Kind::Shown) {
+        session_.traceShown();
       } else {
         InjectHostInput(in);
       }

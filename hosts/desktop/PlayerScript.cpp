@@ -102,9 +102,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, con
     } else if (verb == "key") {
       if (w.size() != 2 || w[1] != "back") return fail("expected 'key back'");
       c.kind = ScriptCommand::Kind::KeyBack;
-    } else if (verb == "background" || verb == "foreground") {
+    } else if (verb == "background" || verb == "foreground" || verb == "shown") {
       if (w.size() != 1) return fail("expected '" + verb + "' alone on its line");
-      c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
+      c.kind = verb == "background"   ? ScriptCommand::Kind::Background
+               : verb == "foreground" ? ScriptCommand::Kind::Foreground
+                                      : ScriptCommand::Kind::Shown;
     } else if (verb == "screenshot") {
       if (w.size() != 2 || !plainFileName(w[1])) {
         return fail("expected 'screenshot NAME' with a plain file name (letters, digits, '-', '_', '.')");

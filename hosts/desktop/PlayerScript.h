@@ -2,7 +2,7 @@
 // 1136 x 640 design space and are mapped onto the current screen through DesignPoint when they
 // are played; times are seconds of game time.
 //   wait S | tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 S | key back |
-//   background | foreground | screenshot NAME
+//   background | foreground | screenshot NAME | shown
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ inline constexpr double kMaxDragSeconds = 60;
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Screenshot };
+  enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Screenshot, Shown };
   Kind kind = Kind::Wait;
   int line = 0;          // line number in the script, from 1
   float x = 0, y = 0;    // tap, down, move, up; drag start

@@ -25,6 +25,7 @@
 #include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/PlayerScript.h"
+#include "hosts/desktop/ShownPictures.h"
 #include "hosts/desktop/TracingAudioBackend.h"
 
 #ifndef PLAYER_DEFAULT_ASSETS
@@ -280,6 +281,9 @@ PlayerSession::Step PlayerSession::beforeFrame() {
       case TimedInput::Kind::Screenshot:
         in.kind = HostInput::Kind::Screenshot;
         break;
+      case TimedInput::Kind::Shown:
+        in.kind = HostInput::Kind::Shown;
+        break;
     }
     step.input.push_back(std::move(in));
   }
@@ -349,6 +353,10 @@ bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& pi
   return true;
 }
 
+void PlayerSession::traceShown() {
+  trace_.emit("shown", {{"pictures", ShownPicturesJson(ReadShownPictures())}});
+}
+
 int PlayerSession::close() {
   // The last chance for writes a failed save left in memory; the store has named each key.
   const bool saved = eng::UserDefault::getInstance().flushIfUnsaved();
@@ -379,6 +387,7 @@ void InjectHostInput(const HostInput& input) {
       host.resume();
       break;
     case HostInput::Kind::Screenshot:
+    case HostInput::Kind::Shown:
       break;
   }
 }

@@ -28,7 +28,7 @@ namespace player {
 
 // Script input of one frame, in the host's pixels (y down), as a host hands it to the engine.
 struct HostInput {
-  enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Screenshot };
+  enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Screenshot, Shown };
   Kind kind = Kind::Down;
   float x = 0, y = 0;  // host pixels: Down, Move, Up
   std::string name;    // Screenshot: the file name
@@ -36,7 +36,7 @@ struct HostInput {
 };
 
 // Hands one script input to the engine host as a host's own input would come (a screenshot is
-// the host's to take, from its own picture).
+// the host's to take, from its own picture; `shown` the host hands to PlayerSession::traceShown).
 void InjectHostInput(const HostInput& input);
 
 class PlayerSession {
@@ -75,6 +75,8 @@ class PlayerSession {
   // The same from the screen picture: the engine host's own drawing, unless the host draws the
   // screen another way (setScreenPicture).
   bool screenshot(const HostInput& input);
+  // The script's `shown`: every picture on screen now, as a `shown` trace event.
+  void traceShown();
   using ScreenPicture = std::function<eng::Image()>;
   void setScreenPicture(ScreenPicture take) { screenPicture_ = std::move(take); }
   // Ends the trace; returns the run's exit status (3: the autoplay got stuck).

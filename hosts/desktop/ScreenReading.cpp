@@ -9,7 +9,6 @@
 #include "engine/ui/ScrollView.h"
 
 namespace player {
-namespace {
 
 eng::Rect Intersection(const eng::Rect& a, const eng::Rect& b) {
   const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -17,6 +16,8 @@ eng::Rect Intersection(const eng::Rect& a, const eng::Rect& b) {
   if (x1 <= x0 || y1 <= y0) return {};
   return {x0, y0, x1 - x0, y1 - y0};
 }
+
+namespace {
 
 struct Walk {
   Screen& screen;

@@ -55,6 +55,9 @@ eng::Rect WorldBox(const eng::Node& node);
 
 bool IsHintHand(std::string_view picture);
 
+// The part two boxes share; the empty box when they share no area.
+eng::Rect Intersection(const eng::Rect& a, const eng::Rect& b);
+
 // Where a hand picture points: the middle of its topmost row of solid pixels, in world space
 // (the anchor when the picture has none). A child taps under the fingertip, not the palm.
 eng::Vec2 Fingertip(const eng::Sprite& hand);

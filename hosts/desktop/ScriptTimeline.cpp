@@ -55,6 +55,9 @@ ScriptTimeline::ScriptTimeline(const std::vector<ScriptCommand>& commands) {
       case ScriptCommand::Kind::Screenshot:
         add(TimedInput::Kind::Screenshot, f, 0, 0, c);
         break;
+      case ScriptCommand::Kind::Shown:
+        add(TimedInput::Kind::Shown, f, 0, 0, c);
+        break;
     }
   }
   // The script's own time, and at least one frame after its last event so that event is felt.

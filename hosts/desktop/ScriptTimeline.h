@@ -11,7 +11,7 @@
 namespace player {
 
 struct TimedInput {
-  enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Screenshot };
+  enum class Kind { Down, Move, Up, KeyBack, Background, Foreground, Screenshot, Shown };
   Kind kind = Kind::Down;
   std::uint64_t frame = 0;  // injected before this frame runs
   float x = 0, y = 0;       // design points (1136 x 640 space)

@@ -65,6 +65,25 @@ Json Json::list(const std::vector<Json>& items) {
   return {out + "]"};
 }
 
+namespace {
+void appendFields(std::string& out, const std::vector<Field>& fields) {
+  for (const Field& f : fields) {
+    out += ',';
+    out += Json::str(f.name).text;
+    out += ':';
+    out += f.value.text;
+  }
+}
+}  // namespace
+
+Json Json::object(const std::vector<Field>& fields) {
+  std::string out;
+  appendFields(out, fields);
+  if (out.empty()) return {"{}"};
+  out[0] = '{';
+  return {out + "}"};
+}
+
 Trace::~Trace() {
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -89,12 +108,7 @@ void Trace::emit(std::string_view ev, const std::vector<Field>& fields) {
   // Game time is a count of 1/60 s frames in headless runs; six decimals keep it readable and exact enough.
   const double t = clock_ ? clock_() : 0.0;
   std::string line = "{\"t\":" + Json::num(std::round(t * 1e6) / 1e6).text + ",\"ev\":" + Json::str(ev).text;
-  for (const Field& f : fields) {
-    line += ',';
-    line += Json::str(f.name).text;
-    line += ':';
-    line += f.value.text;
-  }
+  appendFields(line, fields);
   line += "}\n";
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);

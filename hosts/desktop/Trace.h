@@ -13,6 +13,8 @@
 
 namespace player {
 
+struct Field;
+
 // A JSON value, already written out.
 struct Json {
   std::string text;
@@ -24,6 +26,7 @@ struct Json {
   static Json boolean(bool v);
   static Json pair(float a, float b);  // [a, b], sizes and points
   static Json list(const std::vector<Json>& items);
+  static Json object(const std::vector<Field>& fields);  // {"name": value, ...} in the order given
 };
 
 struct Field {

@@ -130,7 +130,7 @@ JNIEXPORT void JNICALL PASTA_JNI_NAME_playerLaunched(JNIEnv*, jclass) {
 
 // The script's input due before the next frame: {go on (1 or 0), then kind, x, y for each},
 // kinds 0 down, 1 move, 2 up (x, y in host pixels), 3 back key, 4 background, 5 foreground,
-// 6 screenshot (taken with playerScreenshot, in order).
+// 6 screenshot (taken with playerScreenshot, in order), 7 shown (written with playerShown).
 JNIEXPORT jfloatArray JNICALL PASTA_JNI_NAME_playerBeforeFrame(JNIEnv* env, jclass) {
   std::vector<float> out{0.0f};
   if (running("playerBeforeFrame")) {
@@ -171,6 +171,11 @@ JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_playerScreenshot(JNIEnv* env, jclass, 
   const bool ok = drawn && gPlayer->session->screenshot(shot, copy.data());
   if (!ok) gPlayer->failed = true;
   return ok ? JNI_TRUE : JNI_FALSE;
+}
+
+// The script's `shown` at its place among the frame's input: what the screen shows, to the trace.
+JNIEXPORT void JNICALL PASTA_JNI_NAME_playerShown(JNIEnv*, jclass) {
+  if (running("playerShown")) gPlayer->session->traceShown();
 }
 
 // The host's share sheet or gallery, shown as the native player shows them: the picture is

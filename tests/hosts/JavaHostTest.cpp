@@ -1,6 +1,7 @@
 // The plain-Java host against the native player: the same options and script played through the
 // library's entry points must leave the same trace (scenes, sounds, volumes, settings, host
-// calls) and the same screenshots, which the Java host draws through its own pixel buffer.
+// calls, the pictures on screen) and the same screenshots, which the Java host draws through its
+// own pixel buffer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

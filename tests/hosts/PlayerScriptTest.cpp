@@ -25,10 +25,11 @@ TEST(PlayerScript, ReadsEveryCommandAndSkipsComments) {
       "key back\n"
       "screenshot after-drag\n"
       "screenshot done.png\n"
-      "background\nforeground\n",
+      "background\nforeground\n"
+      "shown\n",
       "t.script", &error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->size(), 11u);
+  ASSERT_EQ(script->size(), 12u);
   EXPECT_EQ((*script)[0].kind, ScriptCommand::Kind::Wait);
   EXPECT_EQ((*script)[0].seconds, 1.5);
   EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Tap);
@@ -41,6 +42,8 @@ TEST(PlayerScript, ReadsEveryCommandAndSkipsComments) {
   EXPECT_EQ((*script)[8].name, "done.png");
   EXPECT_EQ((*script)[9].kind, ScriptCommand::Kind::Background);
   EXPECT_EQ((*script)[10].kind, ScriptCommand::Kind::Foreground);
+  EXPECT_EQ((*script)[11].kind, ScriptCommand::Kind::Shown);
+  EXPECT_EQ((*script)[11].line, 14);
 }
 
 TEST(PlayerScript, NamesTheLineOfABadCommand) {
@@ -57,6 +60,7 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
       {"drag 1 2 3 4 0\n", "s.txt:1: expected 'drag X1 Y1 X2 Y2 S'"},
       {"key home\n", "s.txt:1: expected 'key back'"},
       {"background now\n", "s.txt:1: expected 'background' alone on its line"},
+      {"wait 1\nshown all\n", "s.txt:2: expected 'shown' alone on its line"},
       {"screenshot ../escape\n", "s.txt:1: expected 'screenshot NAME'"},
       {"screenshot a/b\n", "s.txt:1: expected 'screenshot NAME'"},
       {"\n\njump 1 2\n", "s.txt:3: unknown command 'jump'"},
@@ -77,7 +81,7 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
 
 TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
   std::string error;
-  auto script = ParseScript("wait 1\ntap 10 20\ndrag 0 0 30 60 0.05\nkey back\n", "t", &error);
+  auto script = ParseScript("wait 1\ntap 10 20\ndrag 0 0 30 60 0.05\nkey back\nshown\n", "t", &error);
   ASSERT_TRUE(script) << error;
   ScriptTimeline timeline(*script);
   EXPECT_TRUE(timeline.due(59).empty());
@@ -88,7 +92,7 @@ TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
   ASSERT_EQ(next.size(), 2u);
   EXPECT_EQ(next[0].kind, TimedInput::Kind::Up);
   EXPECT_EQ(next[1].kind, TimedInput::Kind::Down);
-  // 0.05 s is three frames: a move on each, the last at the end point, then up and the key.
+  // 0.05 s is three frames: a move on each, the last at the end point, then up, the key and shown.
   for (int k = 1; k <= 2; ++k) {
     auto move = timeline.due(61 + k);
     ASSERT_EQ(move.size(), 1u) << k;
@@ -96,11 +100,13 @@ TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
     EXPECT_FLOAT_EQ(move[0].y, 20.0f * k);
   }
   auto last = timeline.due(64);
-  ASSERT_EQ(last.size(), 3u);
+  ASSERT_EQ(last.size(), 4u);
   EXPECT_EQ(last[0].kind, TimedInput::Kind::Move);
   EXPECT_EQ(last[0].x, 30.0f);
   EXPECT_EQ(last[1].kind, TimedInput::Kind::Up);
   EXPECT_EQ(last[2].kind, TimedInput::Kind::KeyBack);
+  EXPECT_EQ(last[3].kind, TimedInput::Kind::Shown);
+  EXPECT_EQ(last[3].line, 5);
   EXPECT_TRUE(timeline.finished());
   EXPECT_EQ(timeline.endFrame(), 65u);
 }

@@ -69,6 +69,17 @@ struct Reader {
       v.kind = Value::Kind::String;
       return string(v.text);
     }
+    if (s[i] == '{') {
+      v.kind = Value::Kind::Object;
+      return object([&](std::string key, Value item) {
+        for (const std::string& k : v.keys) {
+          if (k == key) return false;
+        }
+        v.keys.push_back(std::move(key));
+        v.items.push_back(std::move(item));
+        return true;
+      });
+    }
     if (s[i] == '[') {
       ++i;
       v.kind = Value::Kind::Array;
@@ -96,23 +107,34 @@ struct Reader {
     v.kind = Value::Kind::Number;
     return true;
   }
+  // {"key": value, ...}, each member handed to `add`, which refuses a key given twice.
+  template <typename Add>
+  bool object(Add add) {
+    if (!eat('{')) return false;
+    if (eat('}')) return true;
+    do {
+      std::string key;
+      Value v;
+      if (!string(key) || !eat(':') || !value(v) || !add(std::move(key), std::move(v))) return false;
+    } while (eat(','));
+    return eat('}');
+  }
 };
 
 }  // namespace
 
+const Value* Value::field(const std::string& key) const {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k] == key) return &items[k];
+  }
+  return nullptr;
+}
+
 std::optional<Object> ParseObject(const std::string& line) {
   Reader r{line};
   Object out;
-  if (!r.eat('{')) return std::nullopt;
-  if (!r.eat('}')) {
-    do {
-      std::string key;
-      Value v;
-      if (!r.string(key) || !r.eat(':') || !r.value(v)) return std::nullopt;
-      if (!out.emplace(key, std::move(v)).second) return std::nullopt;
-    } while (r.eat(','));
-    if (!r.eat('}')) return std::nullopt;
-  }
+  if (!r.object([&](std::string key, Value v) { return out.emplace(std::move(key), std::move(v)).second; }))
+    return std::nullopt;
   r.space();
   if (r.i != line.size()) return std::nullopt;
   return out;
