@@ -3,8 +3,9 @@ import math
 import random
 import re
 
-from canvas import PAL, Canvas, cut_ellipse, darker, lighter, rgba
+from canvas import PAL, Canvas, cut_ellipse, darker, lighter, linear, radial, rgba
 import food
+from kitchen import glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
 from pictures import bottle, content_fill, plate
 
@@ -708,28 +709,51 @@ def erase_top(c, rows):
 
 
 def particle_texture(c, name):
+    """A particle's picture: every shape fades out at least two units inside the picture's edge, so
+    a particle drawn large or tinted never shows the square it was cut from."""
     w, h = c.w, c.h
     kind = name[len("particle_"):-4]
+    cx, cy = w / 2, h / 2
     if kind == "dot":
-        for i in range(8):
-            c.circle(w / 2, h / 2, w / 2 * (1 - i / 8), fill=(255, 255, 255, 30 + i * 28))
+        r = min(w, h) / 2 - 2
+        c.path(oval(cx, cy, r, r), gradient=glow(cx, cy, r, [(0, 255), (0.45, 215), (0.8, 90), (1, 0)]))
     elif kind == "star":
-        c.star(w / 2, h / 2, w / 2 - 1, fill="white", inner=0.42)
+        r = min(w, h) / 2 - 3
+        c.path(oval(cx, cy, r + 1, r + 1), gradient=glow(cx, cy, r + 1, [(0, 120), (0.5, 40), (1, 0)]))
+        c.path(_star_path(cx, cy, r, 0.45), fill="white")
     elif kind == "flame":
-        c.circle(w / 2, h * 0.6, w * 0.36, fill="white", blur=2)
-        c.poly([(w * 0.2, h * 0.6), (w / 2, 1), (w * 0.8, h * 0.6)], fill="white", blur=2)
+        # a tear, round at its foot and pointed at its tip, brightest in its heart
+        tear = [("M", cx, 4), ("C", cx + 4, 12, w - 6, h * 0.45, w - 7, h * 0.64),
+                ("C", w - 7, h - 5, 7, h - 5, 7, h * 0.64), ("C", 6, h * 0.45, cx - 4, 12, cx, 4)]
+        c.path(tear, gradient=radial(cx, h * 0.68, 1, cx, h * 0.62, h * 0.5,
+                                     [(0, (255, 255, 255, 255)), (0.55, (255, 255, 255, 200)),
+                                      (1, (255, 255, 255, 60))]), blur=0.6)
     elif kind == "cloud":
-        for dx, dy, r in ((0, 4, 22), (-14, 8, 16), (14, 8, 16), (0, -8, 16)):
-            c.circle(w / 2 + dx, h / 2 + dy, r, fill=(255, 255, 255, 200), blur=3)
+        # overlapping soft puffs, each fading to nothing before the edge
+        for dx, dy, r in ((0, 3, 20), (-11, 7, 15), (12, 6, 16), (-3, -7, 15), (8, -4, 13)):
+            c.path(oval(cx + dx, cy + dy, r, r), gradient=glow(cx + dx, cy + dy, r, [(0, 150), (0.55, 110), (1, 0)]))
     elif kind == "bubble":
-        c.circle(w / 2, h / 2, w / 2 - 2, outline="white", width=3)
-        c.circle(w * 0.35, h * 0.35, 3, fill="white")
+        r = min(w, h) / 2 - 3
+        c.path(oval(cx, cy, r, r), gradient=glow(cx, cy, r, [(0, 20), (0.75, 60), (1, 0)]))
+        c.circle(cx, cy, r - 1, outline=(255, 255, 255, 235), width=1.6)
+        c.ellipse(cx - r * 0.38, cy - r * 0.38, r * 0.28, r * 0.2, fill="white")
     elif kind == "grain":
-        c.rect(1, 1, w - 1, h - 1, fill="white", radius=2)
+        c.circle(cx, cy, min(w, h) / 2 - 1.6, fill="white")
     elif kind == "confetti":
-        c.rect(0, 0, w, h, fill="white", radius=2)
+        c.rect(1.5, 1.5, w - 1.5, h - 1.5, fill="white", radius=1.5)
+        c.rect(3, 2.5, w - 3, h / 2, fill=(255, 255, 255, 255))
     elif kind == "chunk":
-        c.rect(1, 1, w - 1, h - 1, fill="white", radius=4)
-        c.rect(3, 3, w / 2, h / 2, fill=(255, 255, 255, 255))
+        c.rect(2, 2, w - 2, h - 2, fill=(235, 235, 235), radius=4)
+        c.rect(3.5, 3, w - 5, h / 2, fill="white", radius=3)
     elif kind == "pasta":
-        c.poly([(0, h - 1), (w * 0.75, h - 1), (w, 1), (w * 0.25, 1)], fill="white")
+        c.path([("M", 3, h - 2.5), ("L", w * 0.7, h - 2.5), ("L", w - 2.5, 2.5), ("L", w * 0.3, 2.5), ("Z",)],
+               fill="white", outline=(225, 225, 225), width=1)
+
+
+def _star_path(cx, cy, r, inner, points=5):
+    cmds = []
+    for i in range(points * 2):
+        a = math.radians(-90 + i * 180 / points)
+        rr = r if i % 2 == 0 else r * inner
+        cmds.append(("M" if i == 0 else "L", cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return cmds
