@@ -347,6 +347,31 @@ def stove_spoon(c, dx, dy, silhouette=None):
     shine(c, bx - 9, by - 8, 7, 4, 160)
 
 
+def pan_sauce(c, col, alpha, tomato=0, onion=0, herbs=0, seed=1):
+    """What cooks in the pan, filling its picture's ellipse: a glossy layer of sauce, deeper at its
+    rim, with tomato chunks, onion pieces and green herbs in it, and a shine."""
+    w, h = c.w, c.h
+    cx, cy, rx, ry = w / 2, h / 2, w / 2 - 3, h / 2 - 3
+    c.path(oval(cx, cy, rx, ry), gradient=radial(cx - rx * 0.2, cy - ry * 0.25, 4, cx, cy, rx, [
+        (0, rgba(lighter(col, 0.25), alpha)), (0.7, rgba(col, alpha)), (1, rgba(darker(col, 0.75), alpha))]))
+    rnd = random.Random(seed)
+
+    def spot():
+        a, r = rnd.uniform(0, 2 * math.pi), math.sqrt(rnd.uniform(0, 0.72))
+        return cx + math.cos(a) * rx * r, cy + math.sin(a) * ry * r
+    bits = [("o", *spot()) for _ in range(onion)] + [("t", *spot()) for _ in range(tomato)] + \
+        [("h", *spot()) for _ in range(herbs)]
+    for kind, x, y in sorted(bits, key=lambda b: b[2]):
+        if kind == "t":
+            glossy_rect(c, x - 4.5, y - 3.5, x + 4.5, y + 3.5, 2, (215, 45, 35), width=1, light=0.4)
+        elif kind == "o":
+            a = rnd.uniform(-0.6, 0.6)
+            c.arc(x, y, 8, 4, 200 + a * 40, 340 + a * 40, (250, 245, 230, 235), 3)
+        else:
+            c.circle(x, y, 1.6, fill=(60, 140, 50, 230))
+    shine(c, cx - rx * 0.35, cy - ry * 0.35, rx * 0.22, ry * 0.16, 120)
+
+
 def box_panel(c, col):
     w, h = c.w, c.h
     c.rect(2, 8, w - 2, h - 2, fill=darker(col, 0.7), radius=22)
@@ -678,13 +703,13 @@ def draw(c, name):
     elif name == "Pan_oil.png":
         content_fill(c, (250, 200, 40), 55, "shine")  # a thin film over the water and pasta
     elif name == "PanOnion.png":
-        content_fill(c, (245, 225, 240), 120, "chunks", seed=2)
+        pan_sauce(c, (250, 236, 200), 70, onion=26, seed=2)
     elif name == "PanTomato.png":
-        content_fill(c, (230, 70, 60), 150, "chunks", seed=3)
+        pan_sauce(c, (225, 70, 50), 150, tomato=30, onion=6, seed=3)
     elif name == "PanSoya.png":
-        content_fill(c, (90, 50, 25), 120, "shine")
+        pan_sauce(c, (110, 60, 30), 110, seed=5)
     elif name == "Pangravy.png":
-        content_fill(c, (200, 80, 40), 230, "chunks", seed=4)
+        pan_sauce(c, (205, 62, 38), 240, tomato=16, onion=10, herbs=14, seed=4)
     elif name == "StoveSpoon.png":
         # the bowl sits 27 below the spoon's centre: at every point of the stirring round it stays
         # inside the pan, behind the pan's front rim, which is drawn under the spoon
