@@ -106,10 +106,12 @@ const View_2::Dish* FindDish(int dish) {
 
 // --- Hints and pour positions ------------------------------------------------------------------
 const Place kDragHintFrom = {RaisedTwice, 566, 156};  // over the dough
-const Place kDragHintTo = {RaisedTwice, 571, 583};    // over the hopper
 constexpr Spot kHopperMarker = lowered(550, 618);     // the drop zone over the hopper
-constexpr Spot kHopper = lowered(554, 617);           // where the dropped dough settles
-constexpr Spot kOnTapHint = plain(442, 466);          // the tap hand by the On button
+// The hand ends over the hopper, so it is placed as the hopper is: raised like the dough it sets
+// off from, it would end 99 higher than the drop zone on a tall screen, off the top of it.
+constexpr Spot kDragHintTo = lowered(571, 583);
+constexpr Spot kHopper = lowered(554, 617);   // where the dropped dough settles
+constexpr Spot kOnTapHint = plain(442, 466);  // the tap hand by the On button
 // Where a falling piece lands on the plate before it vanishes.
 const Place kPieceFloor = {Raised, 550, 210};
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """What a picture must be to work on screen, checked on the pack and on the generator's drawings:
 the pan's water and oil let what lies under them show through, every label is drawn whole, fits
-its picture and can be read, and a picture the game shows mirrored reads the same both ways.
+its picture and can be read, a picture the game shows mirrored reads the same both ways, and no
+particle's picture shows the edge it was cut at.
 
     check_pictures.py [--root REPO]
 """
 import argparse
+import base64
+import gzip
+import io
 import os
+import plistlib
 import sys
 import unittest
+import zlib
 
 from PIL import Image, ImageChops, ImageStat
 
@@ -18,6 +24,9 @@ MIN_LABEL = 9
 # At least this share of what lies under a see-through stack shows, on nine tenths of its area
 # (the shine spot may hide more).
 MIN_SEE_THROUGH = 0.3
+# The most alpha a particle's picture may have on its outermost pixels: more shows as a faint
+# square around every particle, worst where many overlap (steam over the bear's bib).
+MAX_PARTICLE_BORDER = 16
 
 
 def see_through(layers):
@@ -48,6 +57,25 @@ def mirror_difference(im, box):
     band = im.convert("RGB").crop((x0, y0, x1, y1))
     diff = ImageChops.difference(band, band.transpose(Image.Transpose.FLIP_LEFT_RIGHT))
     return sum(ImageStat.Stat(diff).mean) / 3
+
+
+def border_alpha(im):
+    """The largest alpha on the outermost row and column of pixels of a picture."""
+    a = im.convert("RGBA").getchannel("A")
+    w, h = a.size
+    edges = [a.crop(box) for box in ((0, 0, w, 1), (0, h - 1, w, h), (0, 0, 1, h), (w - 1, 0, w, h))]
+    return max(e.getextrema()[1] for e in edges)
+
+
+def embedded_texture(plist_path):
+    """The picture a particle file carries in itself, or None when it only names its texture."""
+    with open(plist_path, "rb") as f:
+        data = plistlib.load(f).get("textureImageData", "")
+    if not data:
+        return None
+    raw = base64.b64decode(data)
+    raw = gzip.decompress(raw) if raw[:2] == b"\x1f\x8b" else zlib.decompress(raw)
+    return Image.open(io.BytesIO(raw))
 
 
 def label_problems(labels):
@@ -106,6 +134,36 @@ class MirroredPictureTest(unittest.TestCase):
         c = canvas.Canvas(76, 170)
         pictures.bottle(c, (250, 210, 70), canvas.PAL["green"], canvas.PAL["green"], (38, 1), 20, "OIL")
         self.assertGreater(mirror_difference(c.final(), self.LABEL_BAND), 2.0)
+
+
+class ParticleTextureTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        assetgen, _, _, _ = Pack.generator()
+        entries = assetgen.read_manifest(os.path.join(Pack.root, "assets", "manifest.txt"))
+        cls.textures = [e["name"] for e in entries if e["kind"] == "texture"]
+        cls.particles = [e["name"] for e in entries if e["kind"] == "particle"]
+
+    def test_no_particle_texture_shows_its_edge(self):
+        self.assertTrue(self.textures, "the manifest lists no particle texture")
+        loud = {n: border_alpha(Pack.picture(n)) for n in self.textures}
+        self.assertEqual({n: a for n, a in loud.items() if a > MAX_PARTICLE_BORDER}, {})
+
+    def test_no_picture_embedded_in_a_particle_file_shows_its_edge(self):
+        loud = {}
+        for name in self.particles:
+            im = embedded_texture(os.path.join(Pack.root, "assets", name))
+            if im is not None and border_alpha(im) > MAX_PARTICLE_BORDER:
+                loud[name] = border_alpha(im)
+        self.assertEqual(loud, {})
+
+    def test_a_puff_cut_at_its_sides_is_caught(self):
+        # the old steam cloud: soft circles reaching past the picture's left and right edges
+        _, canvas, _, _ = Pack.generator()
+        c = canvas.Canvas(64, 64)
+        for dx, dy, r in ((0, 4, 22), (-14, 8, 16), (14, 8, 16), (0, -8, 16)):
+            c.circle(32 + dx, 32 + dy, r, fill=(255, 255, 255, 200), blur=3)
+        self.assertGreater(border_alpha(c.final()), MAX_PARTICLE_BORDER)
 
 
 class LabelTest(unittest.TestCase):

@@ -38,10 +38,11 @@ def var(prefix, v, a=0.0):
     return {f"{prefix}Red": v, f"{prefix}Green": v, f"{prefix}Blue": v, f"{prefix}Alpha": a}
 
 
-def stream(rgb, tex="particle_dot.png", speed=160, size=(18, 10), rate=120, life=0.6, spread=5, gravity=-500, a=0.9):
+def stream(rgb, tex="particle_dot.png", speed=160, size=(18, 10), rate=120, life=0.6, spread=5, gravity=-500, a=0.9,
+           life_var=0.25):
     # Emits straight down: each stream's node is turned so that when its tool tips, the stream points down.
     d = dict(angle=270.0, angleVariance=spread, speed=speed, speedVariance=speed * 0.15, gravityy=gravity,
-             particleLifespan=life, particleLifespanVariance=life * 0.25, startParticleSize=size[0],
+             particleLifespan=life, particleLifespanVariance=life * life_var, startParticleSize=size[0],
              startParticleSizeVariance=size[0] * 0.2, finishParticleSize=size[1], finishParticleSizeVariance=2.0,
              emissionRate=rate, maxParticles=int(rate * life * 1.4) + 5, sourcePositionVariancex=3.0,
              sourcePositionVariancey=2.0, textureFileName=tex)
@@ -69,10 +70,15 @@ def definitions():
                                      gravity=-250, a=0.8)
     P["SlatPartical.plist"] = stream((250, 250, 255), "particle_grain.png", speed=140, size=(6, 5), rate=90,
                                      life=0.6, spread=14, gravity=-600)
-    P["OilPartical.plist"] = stream((250, 200, 40), a=0.85)
+    # Oil, water and soya sauce pour into the stove's pan from about 100 above its water, at 0.7 of
+    # the mixing bowl's scale: their lives are short and even, so each stream ends in the water
+    # instead of falling through the pan's rim into the flames (oil and water, which also pour into
+    # the mixing bowl, end there over its far half).
+    P["OilPartical.plist"] = stream((250, 200, 40), speed=150, rate=140, life=0.5, a=0.85, life_var=0.08)
     P["MilkParical.plist"] = stream((255, 255, 255), size=(20, 12), a=0.95)
-    P["WaterPartical.plist"] = stream((110, 180, 240), size=(20, 12), rate=150, a=0.8)
-    P["SoyaPartical.plist"] = stream((90, 50, 25), size=(14, 9), a=0.95)
+    P["WaterPartical.plist"] = stream((110, 180, 240), size=(20, 12), rate=160, life=0.56, a=0.8, life_var=0.07)
+    P["SoyaPartical.plist"] = stream((90, 50, 25), size=(14, 9), speed=150, rate=140, life=0.45, a=0.95,
+                                     life_var=0.09)
     P["GraviPartical.plist"] = stream((200, 90, 40), size=(22, 16), rate=100, speed=120, a=1.0)
     P["TametoPartical.plist"] = chunks((230, 70, 60))
     P["OnionParical.plist"] = chunks((245, 225, 240))

@@ -39,7 +39,6 @@ SHADOWS = {
     "View_1_MilkBotalsedow.png": ((114, 182), (57, 91), 1),
     "View_1_SlotBottleSedow.png": ((66, 102), (33, 51), 1),
     "View_1_StandBlanderSedow.png": ((216, 158), (108, 79), 1),
-    "StoveSpoonSedow.png": ((154, 178), (77, 89), 1),
     "Soua_Bottal-Sedow.png": ((60, 140), (28, 67), 1),
     "View_5_Bowl_Sedow.png": ((170, 84), (78, 39), 1),
     "JuiceGlassSedow.png": ((96, 146), (48, 73), 1),
@@ -49,7 +48,7 @@ SHADOWS = {
 }
 # Where each parent's foot is (local x centre, foot width), for the shadow ellipses.
 FOOT = {"View_1_FlorBowlSedow.png": (92, 120), "View_1_StandBlanderSedow.png": (108, 200),
-        "StoveSpoonSedow.png": (70, 120), "View_1_BowlSwdow.png": (180, 300)}
+        "View_1_BowlSwdow.png": (180, 300)}
 
 
 def draw_shadow(c, name):

@@ -3,8 +3,12 @@ import math
 import random
 import re
 
-from canvas import PAL, Canvas, cut_ellipse, darker, lighter, rgba
+from PIL import ImageFilter
+
+from canvas import PAL, Canvas, cut_ellipse, darker, lighter, linear, radial, rgba
+import canvas
 import food
+from kitchen import glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
 from pictures import bottle, content_fill, plate
 
@@ -12,19 +16,64 @@ from pictures import bottle, content_fill, plate
 BOWL = (180, 118, 170, 62)
 
 
+# the surface of what is poured into it: the contents' pictures centre on the bowl's (180, 127)
+SURFACE = (180, 127, 140, 44)
+
+
 def mixing_bowl(c, front, dy=0):
+    """The big mixing bowl. Its front is the whole bowl with a hole where the contents' surface and
+    the bowl's far inner wall show: the near inner wall and the rim stay in front of the blender's
+    head and of every pour, which reach down into the bowl."""
     cx, cy, rx, ry = BOWL
     cy += dy
-    body, edge = PAL["teal"], darker(PAL["teal"], 0.6)
-    c.pie(cx, cy, rx, 128, 0, 180, fill=body)
-    c.ellipse(cx, cy + 116, 110, 12, fill=darker(body, 0.85))
-    for i in range(3):
-        c.ellipse(cx - 90 + i * 90, cy + 62, 16, 16, fill=PAL["yellow"])
-    c.ellipse(cx, cy, rx, ry, fill=lighter(body, 0.35), outline=edge, width=5)
-    c.ellipse(cx, cy, rx - 12, ry - 10, fill=lighter(body, 0.7))
+    body, edge = PAL["teal"], darker(PAL["teal"], 0.55)
+    # the outside: a deep round body, darker towards its foot, with a band of yellow dots
+    outside = [("M", cx - rx, cy), ("C", cx - rx, cy + 90, cx - 96, cy + 128, cx, cy + 128),
+               ("C", cx + 96, cy + 128, cx + rx, cy + 90, cx + rx, cy), ("Z",)]
+    c.path(outside, gradient=linear(0, cy, 0, cy + 128, [(0, lighter(body, 0.2)), (0.6, body),
+                                                         (1, darker(body, 0.7))]), outline=edge, width=4)
+    c.path(oval(cx, cy + 120, 96, 9), fill=darker(body, 0.6))
+    c.path(outside, gradient=linear(cx - rx, 0, cx + rx, 0, [(0, (255, 255, 255, 0)), (0.18, (255, 255, 255, 70)),
+                                                            (0.3, (255, 255, 255, 0)), (1, (255, 255, 255, 0))]))
+    for i in range(5):
+        x = cx - 112 + i * 56
+        y = cy + 84 - abs(i - 2) * 7
+        c.circle(x, y, 13 - abs(i - 2), fill=PAL["yellow"], outline=darker(PAL["yellow"], 0.75), width=2)
+        c.circle(x - 4, y - 4, 4, fill=lighter(PAL["yellow"], 0.6))
+    # the rim and the inner wall, lit from the back
+    c.path(oval(cx, cy, rx, ry), fill=lighter(body, 0.3), outline=edge, width=5)
+    c.path(oval(cx, cy + 1, rx - 12, ry - 10), gradient=linear(0, cy - ry, 0, cy + ry, [
+        (0, darker(body, 0.8)), (0.45, lighter(body, 0.55)), (1, lighter(body, 0.8))]))
     if front:
-        cut_ellipse(c, cx, cy, rx - 12, ry - 10)
-        c.arc(cx, cy, rx - 6, ry - 5, 0, 180, lighter(body, 0.15), 8)
+        sx, sy, srx, sry = SURFACE
+        hole = Canvas(c.w, c.h, c.ss)
+        hole.path(oval(sx, c.h - sy + dy, srx, sry), fill="white")
+        hole.path([("M", cx - rx + 12, cy + 1), ("C", cx - rx + 12, cy - 30, cx - 60, cy - ry + 10, cx, cy - ry + 10),
+                   ("C", cx + 60, cy - ry + 10, cx + rx - 12, cy - 30, cx + rx - 12, cy + 1), ("Z",)], fill="white")
+        cut_mask(c, hole)
+        c.arc(cx, cy, rx - 5, ry - 4, 0, 180, lighter(body, 0.5), 5)
+
+
+def cut_mask(c, mask):
+    """Makes transparent what is drawn on another canvas of the same size: a hole of any shape."""
+    from PIL import ImageChops, ImageDraw
+    m = ImageChops.invert(mask.img.getchannel("A"))
+    c.img.putalpha(ImageChops.multiply(c.img.getchannel("A"), m))
+    c.d = ImageDraw.Draw(c.img)
+
+
+def batter(c):
+    """The mixed dough in the bowl: a thick, warm, creamy batter with the blender's swirl in it."""
+    w, h = c.w, c.h
+    cx, cy = w / 2, h / 2
+    cream = (250, 224, 158)
+    c.path(oval(cx, cy, w / 2 - 3, h / 2 - 3), gradient=radial(cx - 30, cy - 12, 6, cx, cy, w / 2, [
+        (0, lighter(cream, 0.55)), (0.6, cream), (1, darker(cream, 0.86))]))
+    for k, a in ((0.72, 150), (0.5, 130), (0.28, 120)):
+        rx, ry = (w / 2 - 10) * k, (h / 2 - 6) * k
+        c.arc(cx + 6 * k, cy + 2, rx, ry, 200, 520 - 60 * k, rgba(darker(cream, 0.82), a), 3)
+        c.arc(cx + 6 * k, cy, rx, ry, 200, 500 - 60 * k, rgba(lighter(cream, 0.6), a), 2)
+    shine(c, cx - w * 0.22, cy - h * 0.2, w * 0.12, h * 0.1, 170)
 
 
 def flour_bowl(c):
@@ -85,43 +134,91 @@ def blender_body(c, cx, top, bw, bottom):
 
 
 def blade(c, turn):
-    w, h = c.w, c.h
-    cx, cy = w / 2, h * 0.55
-    c.rect(cx - 8, 0, cx + 8, cy, fill=PAL["steel"], outline=darker(PAL["steel"]), width=2)
-    c.ellipse(cx, cy, 40, 22, fill=rgba(PAL["steel"], 200), outline=darker(PAL["steel"]), width=3)
-    a0 = 20 if turn else 70
-    for a in (a0, a0 + 180):
-        r = math.radians(a)
-        c.ellipse(cx + math.cos(r) * 20, cy + math.sin(r) * 7, 16, 6, fill=PAL["white"])
-    for i in range(3):
-        c.arc(cx, cy + 14, 44 - i * 6, 16, 20 + (i * 40 if turn else 120), 140 + (i * 40 if turn else 120),
-              rgba(PAL["sky"], 200), 3)
+    """The hand blender's head: a short shaft and a small steel bell whose blades peep out below,
+    all in the picture's top half. Hung under the blender at every blending point it sits over the
+    contents' surface, and the bowl's front hides whatever would reach past it."""
+    w = c.w
+    cx = w / 2
+    steel = PAL["steel"]
+    c.path(rounded(cx - 6, 0, cx + 6, 24, 3), gradient=linear(cx - 6, 0, cx + 6, 0, [
+        (0, lighter(steel, 0.5)), (1, darker(steel, 0.7))]), outline=darker(steel, 0.55), width=1.5)
+    # the blades, turning: two frames a quarter turn apart
+    for k in range(2):
+        a = math.radians((20 if turn else 65) + k * 180)
+        bx, by = cx + math.cos(a) * 24, 44 + math.sin(a) * 4
+        c.line([(cx, 43), (bx, by)], darker(steel, 0.5), 5)
+        c.line([(cx, 43), (bx, by)], lighter(steel, 0.5), 2.5)
+    bell = [("M", cx - 10, 20), ("L", cx + 10, 20), ("C", cx + 16, 26, cx + 22, 34, cx + 22, 42),
+            ("L", cx - 22, 42), ("C", cx - 22, 34, cx - 16, 26, cx - 10, 20), ("Z",)]
+    c.path(bell, gradient=linear(cx - 22, 0, cx + 22, 0, [(0, lighter(steel, 0.6)), (0.4, steel),
+                                                          (1, darker(steel, 0.65))]),
+           outline=darker(steel, 0.5), width=2)
+    c.path(oval(cx, 42, 22, 4), fill=darker(steel, 0.45))
+    if turn:  # a little splash of batter thrown up by the turning blades
+        for dx, dy, r in ((-28, 36, 3), (27, 33, 2.5), (-20, 28, 2), (31, 40, 2)):
+            c.circle(cx + dx, dy, r, fill=(255, 240, 200, 220))
 
 
 def machine(c, dish):
-    """The machine's body is the 400 rows from its foot (y 208) to the hopper's mouth (y 608); above
-    them a tall funnel reaches 70 higher, and 70 clear rows below keep the picture centred at 408.
-    On a tall screen the dropped dough sits 45 higher than the body's top, still inside the funnel."""
-    w = c.w
-    top = (c.h - 400) // 2
-    h = top + 400
+    """The pasta machine, centred at design (554, 408). Rows are placed by their height above the
+    centre, which the screen's shape changes: the hopper's rim stays 226 above it (the top of a
+    1136x640 screen is 232 above); the die's face spans 20..120 above it, where the pieces are
+    dropped (21..92) and the strands hang (94..120); the label sits above the die, so nothing falls
+    over it; the body hides the sinking dough down to 70 below, and the feet stand 122 below,
+    clear of the plate's back rim (130 below on a 5:3 screen, lower on every other)."""
+    w, h = c.w, c.h
+    cx = w / 2
+    row = lambda up: h / 2 - up
     col = [PAL["red"], PAL["teal"], PAL["blue"], PAL["green"], PAL["purple"], PAL["orange"]][dish - 1]
-    # the funnel, wide at its top
-    c.poly([(w / 2 - 95, 2), (w / 2 + 95, 2), (w / 2 + 40, top + 60), (w / 2 - 40, top + 60)], fill=PAL["steel"],
-           outline=darker(PAL["steel"]), width=4)
-    c.ellipse(w / 2, 10, 93, 9, fill=darker(PAL["steel"], 0.6))
-    c.line([(w / 2 - 70, 22), (w / 2 - 30, top + 50)], lighter(PAL["steel"], 0.5), 5)
-    c.rect(20, top + 56, w - 20, h - 20, fill=col, outline=darker(col), width=6, radius=40)
-    c.rect(8, h - 30, w - 8, h - 2, fill=darker(col, 0.7), radius=10)
-    # the die where the pasta comes out: pieces leave near y 468 (dish 1) and 486 (dish 4), strands
-    # hang from y 523-526; the machine's foot is at y 208, so the die sits at row h - (y - 208)
-    mouth_y = h - ({1: 468, 4: 486, 3: 523, 6: 526}.get(dish, 486) - 208)
-    c.circle(w / 2, mouth_y, 46, fill=PAL["steel"], outline=darker(PAL["steel"]), width=5)
-    c.circle(w / 2, mouth_y, 30, fill=PAL["ink"])
-    pasta_piece(c, dish, w / 2, mouth_y, 34)
-    c.rect(60, top + 220, w - 60, top + 290, fill=lighter(col, 0.5), radius=16)
-    c.fit_text(w / 2, top + 255, food.DISH_NAMES[dish - 1], w - 140, 40, fill=darker(col, 0.6))
-    c.rect(w - 30, top + 150, w - 8, top + 200, fill=PAL["steel"], radius=6)
+    steel = PAL["steel"]
+    # a soft shadow on the table between the feet
+    c.path(oval(cx, row(-121), 150, 9), fill=(40, 25, 10, 70), blur=4)
+    # legs and rubber feet
+    for x0 in (34, w - 84):
+        glossy_rect(c, x0, row(-50), x0 + 50, row(-116), 12, darker(col, 0.8), horizontal=True)
+        glossy_rect(c, x0 - 6, row(-112), x0 + 56, row(-124), 6, PAL["ink"], width=2, light=0.3)
+    # the body, lit from the upper left
+    top, foot = row(170), row(-70)
+    c.path(rounded(12, top + 4, w - 12, foot + 4, 46), fill=darker(col, 0.55))
+    glossy_rect(c, 14, top, w - 14, foot, 44, col, edge=darker(col, 0.55), width=5, light=0.35, shade=0.78)
+    c.path(rounded(24, top + 10, w / 2, top + 40, 18), fill=(255, 255, 255, 60))
+    glossy_rect(c, 22, foot - 30, w - 22, foot - 6, 12, darker(col, 0.82), width=0, light=0.1)
+    # the crank on its right side
+    c.line([(w - 16, row(40)), (w - 4, row(40))], darker(steel, 0.7), 8)
+    glossy_rect(c, w - 10, row(70), w - 2, row(10), 4, steel, width=2)
+    # the chute the pasta drops down, from under the die to the foot of the body
+    c.path(rounded(cx - 44, row(40), cx + 44, foot - 2, 22),
+           gradient=linear(cx - 44, 0, cx + 44, 0, [(0, darker(col, 0.45)), (0.5, darker(col, 0.62)),
+                                                     (1, darker(col, 0.45))]))
+    c.path(rounded(cx - 44, row(40), cx + 44, foot - 2, 22), outline=darker(col, 0.4), width=3)
+    # the die: a steel ring with the dish's shape cut in it
+    dy = row(70)
+    c.path(oval(cx, dy + 3, 54, 54), fill=darker(col, 0.5))
+    c.path(oval(cx, dy, 52, 52), gradient=radial(cx - 16, dy - 18, 4, cx, dy, 52,
+                                                 [(0, lighter(steel, 0.7)), (0.7, steel), (1, darker(steel, 0.7))]),
+           outline=darker(steel, 0.55), width=3)
+    c.path(oval(cx, dy, 36, 36), gradient=radial(cx, dy + 6, 4, cx, dy, 36,
+                                                 [(0, (70, 45, 35)), (1, (40, 26, 20))]))
+    for k in range(6):
+        a = math.radians(30 + k * 60)
+        c.circle(cx + math.cos(a) * 44, dy + math.sin(a) * 44, 3, fill=darker(steel, 0.6))
+    pasta_piece(c, dish, cx, dy, 40)
+    # the name plate, above the die
+    glossy_rect(c, cx - 92, row(152), cx + 92, row(122), 14, PAL["cream"], edge=darker(col, 0.6), width=3,
+                light=0.5, shade=0.92)
+    c.fit_text(cx, row(137), food.DISH_NAMES[dish - 1], 168, 24, fill=darker(col, 0.5))
+    # the hopper: a steel funnel on top, its dark mouth open
+    neck, rim = row(178), row(212)
+    c.path([("M", cx - 46, neck + 12), ("L", cx - 98, rim), ("L", cx + 98, rim), ("L", cx + 46, neck + 12),
+            ("Z",)], gradient=linear(cx - 98, 0, cx + 98, 0, [(0, lighter(steel, 0.5)), (0.35, steel),
+                                                                 (1, darker(steel, 0.72))]),
+           outline=darker(steel, 0.55), width=4)
+    c.path(rounded(cx - 56, neck, cx + 56, neck + 14, 7), gradient=linear(cx - 56, 0, cx + 56, 0, [
+        (0, lighter(steel, 0.4)), (1, darker(steel, 0.7))]), outline=darker(steel, 0.55), width=3)
+    c.path(oval(cx, rim, 100, 13), gradient=linear(cx - 100, 0, cx + 100, 0, [
+        (0, lighter(steel, 0.6)), (1, darker(steel, 0.75))]), outline=darker(steel, 0.55), width=3)
+    c.path(oval(cx, rim + 1, 88, 8), gradient=linear(0, rim - 8, 0, rim + 9, [(0, (45, 40, 45)), (1, (95, 90, 100))]))
+    c.line([(cx - 80, rim + 10), (cx - 42, neck + 10)], (255, 255, 255, 110), 5)
 
 
 def strand(c, dish):
@@ -225,6 +322,56 @@ def spoon(c, col=PAL["wood"], bowl_at=(26, 150), end=(144, 10), w0=14):
     c.ellipse(bx, by, 17, 12, fill=darker(col, 0.88))
 
 
+def stove_spoon(c, dx, dy, silhouette=None):
+    """The cooking spoon of the stove: a pale beech bowl and a red handle, so it stands out on the
+    wooden table; its bowl at (30, 116) and its handle's end at (144, 10) of a 154x178 frame, moved
+    by (dx, dy). As a silhouette it is one flat colour, for its shadow."""
+    bowl, end = (30 + dx, 116 + dy), (144 + dx, 10 + dy)
+    wood, red = (244, 214, 160), PAL["red"]
+    neck = (bowl[0] + (end[0] - bowl[0]) * 0.22, bowl[1] + (end[1] - bowl[1]) * 0.22)
+    grip = (bowl[0] + (end[0] - bowl[0]) * 0.52, bowl[1] + (end[1] - bowl[1]) * 0.52)
+    if silhouette:
+        c.line([bowl, end], silhouette, 16)
+        c.path(oval(bowl[0], bowl[1], 27, 21), fill=silhouette)
+        return
+    c.line([neck, grip], darker(wood, 0.55), 13)
+    c.line([neck, grip], wood, 9)
+    c.path(rounded_bar(grip, end, 8), gradient=linear(grip[0] - 8, grip[1] - 8, grip[0] + 8, grip[1] + 8, [
+        (0, lighter(red, 0.35)), (1, darker(red, 0.8))]), outline=darker(red, 0.55), width=2.5)
+    c.line([(grip[0] + 4, grip[1] - 6), (end[0] - 6, end[1] + 1)], (255, 255, 255, 90), 3)
+    bx, by = bowl
+    c.path(oval(bx, by, 26, 20), gradient=radial(bx - 8, by - 8, 2, bx, by, 26, [
+        (0, lighter(wood, 0.5)), (0.7, wood), (1, darker(wood, 0.8))]), outline=darker(wood, 0.5), width=3)
+    c.path(oval(bx + 1, by + 1, 17, 12), gradient=linear(0, by - 12, 0, by + 12, [
+        (0, darker(wood, 0.78)), (1, darker(wood, 0.92))]))
+    shine(c, bx - 9, by - 8, 7, 4, 160)
+
+
+def pan_sauce(c, col, alpha, tomato=0, onion=0, herbs=0, seed=1):
+    """What cooks in the pan, filling its picture's ellipse: a glossy layer of sauce, deeper at its
+    rim, with tomato chunks, onion pieces and green herbs in it, and a shine."""
+    w, h = c.w, c.h
+    cx, cy, rx, ry = w / 2, h / 2, w / 2 - 3, h / 2 - 3
+    c.path(oval(cx, cy, rx, ry), gradient=radial(cx - rx * 0.2, cy - ry * 0.25, 4, cx, cy, rx, [
+        (0, rgba(lighter(col, 0.25), alpha)), (0.7, rgba(col, alpha)), (1, rgba(darker(col, 0.75), alpha))]))
+    rnd = random.Random(seed)
+
+    def spot():
+        a, r = rnd.uniform(0, 2 * math.pi), math.sqrt(rnd.uniform(0, 0.72))
+        return cx + math.cos(a) * rx * r, cy + math.sin(a) * ry * r
+    bits = [("o", *spot()) for _ in range(onion)] + [("t", *spot()) for _ in range(tomato)] + \
+        [("h", *spot()) for _ in range(herbs)]
+    for kind, x, y in sorted(bits, key=lambda b: b[2]):
+        if kind == "t":
+            glossy_rect(c, x - 4.5, y - 3.5, x + 4.5, y + 3.5, 2, (215, 45, 35), width=1, light=0.4)
+        elif kind == "o":
+            a = rnd.uniform(-0.6, 0.6)
+            c.arc(x, y, 8, 4, 200 + a * 40, 340 + a * 40, (250, 245, 230, 235), 3)
+        else:
+            c.circle(x, y, 1.6, fill=(60, 140, 50, 230))
+    shine(c, cx - rx * 0.35, cy - ry * 0.35, rx * 0.22, ry * 0.16, 120)
+
+
 def box_panel(c, col):
     w, h = c.w, c.h
     c.rect(2, 8, w - 2, h - 2, fill=darker(col, 0.7), radius=22)
@@ -259,13 +406,55 @@ def cutting_board(c):
 
 
 def knife(c):
-    # blade from the tip at the top-left corner (4, 1) to the handle at the bottom right
-    c.poly([(4, 1), (62, 70), (50, 84), (2, 20)], fill=PAL["steel"], outline=darker(PAL["steel"]), width=3)
-    c.line([(10, 10), (56, 74)], lighter(PAL["steel"], 0.6), 3)
-    c.line([(58, 78), (94, 146)], darker(PAL["brown"], 0.7), 22)
-    c.line([(58, 78), (94, 146)], PAL["brown"], 17)
-    for t in (0.35, 0.7):
-        c.circle(58 + 36 * t, 78 + 68 * t, 3, fill=PAL["steel"])
+    """The kitchen knife lies along the picture's diagonal: the tip at (4, 1), the top-left corner,
+    where the game reads it, and the whole handle, round end and all, inside the picture."""
+    tip = (4.0, 1.0)
+    ax, ay = 0.526, 0.851  # along the knife, towards the handle
+    nx, ny = 0.851, -0.526  # across it, towards the spine
+
+    def at(t, off=0.0):
+        return (tip[0] + ax * t + nx * off, tip[1] + ay * t + ny * off)
+    steel = PAL["steel"]
+    edge = [at(t, -min(14.0, 3.0 + t * 0.3)) for t in range(6, 90, 6)]
+    spine = [at(t, 4.0) for t in range(88, 5, -8)]
+    blade = [("M",) + at(0)] + [("L",) + p for p in edge] + [("L",) + at(88, -14), ("L",) + at(88, 4)] + \
+        [("L",) + p for p in spine] + [("Z",)]
+    x0, y0 = at(40, 4)
+    x1, y1 = at(40, -14)
+    c.path(blade, gradient=linear(x0, y0, x1, y1, [(0, lighter(steel, 0.65)), (0.6, steel),
+                                                      (1, lighter(steel, 0.3))]), outline=darker(steel, 0.55), width=2)
+    c.line([at(14, 0), at(80, -2)], (255, 255, 255, 170), 2)
+    # the bolster, then the handle with round ends and two rivets
+    c.line([at(89, -13), at(89, 7)], darker(steel, 0.7), 8)
+    c.line([at(89, -12), at(89, 6)], steel, 5)
+    wood = (160, 82, 45)
+    c.line([at(98), at(140)], darker(wood, 0.6), 22)
+    hx0, hy0 = at(120, 10)
+    hx1, hy1 = at(120, -10)
+    c.path(rounded_bar(at(98), at(140), 9.5), gradient=linear(hx0, hy0, hx1, hy1, [
+        (0, lighter(wood, 0.35)), (0.5, wood), (1, darker(wood, 0.8))]))
+    c.line([at(100, 4), at(136, 4)], (255, 255, 255, 70), 3)
+    for t in (108, 130):
+        c.circle(*at(t, -1), 2.6, fill=lighter(steel, 0.4), outline=darker(steel, 0.6), width=1)
+
+
+def rounded_bar(a, b, r):
+    """A bar from a to b with round ends of radius r, as path commands."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    px, py = -uy * r, ux * r
+    k = r * 0.5523
+    return [("M", a[0] + px, a[1] + py), ("L", b[0] + px, b[1] + py),
+            ("C", b[0] + px + ux * k, b[1] + py + uy * k, b[0] + ux * r + px * 0.5523, b[1] + uy * r + py * 0.5523,
+             b[0] + ux * r, b[1] + uy * r),
+            ("C", b[0] + ux * r - px * 0.5523, b[1] + uy * r - py * 0.5523, b[0] - px + ux * k, b[1] - py + uy * k,
+             b[0] - px, b[1] - py),
+            ("L", a[0] - px, a[1] - py),
+            ("C", a[0] - px - ux * k, a[1] - py - uy * k, a[0] - ux * r - px * 0.5523, a[1] - uy * r - py * 0.5523,
+             a[0] - ux * r, a[1] - uy * r),
+            ("C", a[0] - ux * r + px * 0.5523, a[1] - uy * r + py * 0.5523, a[0] + px - ux * k, a[1] + py - uy * k,
+             a[0] + px, a[1] + py), ("Z",)]
 
 
 def tomato(c, cuts, part):
@@ -437,11 +626,12 @@ def draw(c, name):
     elif name == "View_1_BowlMilk.png":
         content_fill(c, (255, 255, 255), 150, "shine")
     elif name == "View_1_Bowlwater.png":
-        content_fill(c, (120, 190, 240), 110, "shine")
+        # clear water over milk and flour: a pale sheen and ripples, no blue cast
+        content_fill(c, (225, 240, 250), 70, "shine")
+        for k in (0.75, 0.5):
+            c.path(oval(w / 2 + 8, h / 2 + 2, (w / 2 - 10) * k, (h / 2 - 8) * k), outline=(255, 255, 255, 110), width=2)
     elif name == "View_1_BowlMixImag.png":
-        content_fill(c, PAL["dough"], 250)
-        c.ellipse(w / 2, h / 2 - 6, w * 0.33, h * 0.3, fill=lighter(PAL["dough"], 0.3))
-        c.ellipse(w / 2 - 30, h / 2 - 14, 30, 8, fill=lighter(PAL["dough"], 0.7))
+        batter(c)
     elif name == "View_1_FlorBowl.png":
         flour_bowl(c)
     elif name == "View_1_FlorBowlflor.png":
@@ -513,17 +703,23 @@ def draw(c, name):
     elif name == "Pan_oil.png":
         content_fill(c, (250, 200, 40), 55, "shine")  # a thin film over the water and pasta
     elif name == "PanOnion.png":
-        content_fill(c, (245, 225, 240), 120, "chunks", seed=2)
+        pan_sauce(c, (250, 236, 200), 70, onion=26, seed=2)
     elif name == "PanTomato.png":
-        content_fill(c, (230, 70, 60), 150, "chunks", seed=3)
+        pan_sauce(c, (225, 70, 50), 150, tomato=30, onion=6, seed=3)
     elif name == "PanSoya.png":
-        content_fill(c, (90, 50, 25), 120, "shine")
+        pan_sauce(c, (110, 60, 30), 110, seed=5)
     elif name == "Pangravy.png":
-        content_fill(c, (200, 80, 40), 230, "chunks", seed=4)
+        pan_sauce(c, (205, 62, 38), 240, tomato=16, onion=10, herbs=14, seed=4)
     elif name == "StoveSpoon.png":
         # the bowl sits 27 below the spoon's centre: at every point of the stirring round it stays
         # inside the pan, behind the pan's front rim, which is drawn under the spoon
-        spoon(c, bowl_at=(30, 116))
+        stove_spoon(c, 0, 0)
+    elif name == "StoveSpoonSedow.png":
+        # the spoon lies on the table: its shadow is its own shape, just below and right of it (the
+        # shadow's picture is centred on the spoon's, 13 and 11 larger on each side)
+        shadow = Canvas(w, h, c.ss)
+        stove_spoon(shadow, 13 + 4, 11 + 7, silhouette=(30, 20, 10, 105))
+        c.paste(shadow.final().filter(ImageFilter.GaussianBlur(2.5 * canvas.PIXEL_SCALE)), 0, 0)
     elif name == "View_3BoxPenal.png":
         box_panel(c, PAL["teal"])
     elif m(r"View_3_Paket_Use_\d\.png"):
@@ -708,28 +904,51 @@ def erase_top(c, rows):
 
 
 def particle_texture(c, name):
+    """A particle's picture: every shape fades out at least two units inside the picture's edge, so
+    a particle drawn large or tinted never shows the square it was cut from."""
     w, h = c.w, c.h
     kind = name[len("particle_"):-4]
+    cx, cy = w / 2, h / 2
     if kind == "dot":
-        for i in range(8):
-            c.circle(w / 2, h / 2, w / 2 * (1 - i / 8), fill=(255, 255, 255, 30 + i * 28))
+        r = min(w, h) / 2 - 2
+        c.path(oval(cx, cy, r, r), gradient=glow(cx, cy, r, [(0, 255), (0.45, 215), (0.8, 90), (1, 0)]))
     elif kind == "star":
-        c.star(w / 2, h / 2, w / 2 - 1, fill="white", inner=0.42)
+        r = min(w, h) / 2 - 3
+        c.path(oval(cx, cy, r + 1, r + 1), gradient=glow(cx, cy, r + 1, [(0, 120), (0.5, 40), (1, 0)]))
+        c.path(_star_path(cx, cy, r, 0.45), fill="white")
     elif kind == "flame":
-        c.circle(w / 2, h * 0.6, w * 0.36, fill="white", blur=2)
-        c.poly([(w * 0.2, h * 0.6), (w / 2, 1), (w * 0.8, h * 0.6)], fill="white", blur=2)
+        # a tear, round at its foot and pointed at its tip, brightest in its heart
+        tear = [("M", cx, 4), ("C", cx + 4, 12, w - 6, h * 0.45, w - 7, h * 0.64),
+                ("C", w - 7, h - 5, 7, h - 5, 7, h * 0.64), ("C", 6, h * 0.45, cx - 4, 12, cx, 4)]
+        c.path(tear, gradient=radial(cx, h * 0.68, 1, cx, h * 0.62, h * 0.5,
+                                     [(0, (255, 255, 255, 255)), (0.55, (255, 255, 255, 200)),
+                                      (1, (255, 255, 255, 60))]), blur=0.6)
     elif kind == "cloud":
-        for dx, dy, r in ((0, 4, 22), (-14, 8, 16), (14, 8, 16), (0, -8, 16)):
-            c.circle(w / 2 + dx, h / 2 + dy, r, fill=(255, 255, 255, 200), blur=3)
+        # overlapping soft puffs, each fading to nothing before the edge
+        for dx, dy, r in ((0, 3, 20), (-11, 7, 15), (12, 6, 16), (-3, -7, 15), (8, -4, 13)):
+            c.path(oval(cx + dx, cy + dy, r, r), gradient=glow(cx + dx, cy + dy, r, [(0, 150), (0.55, 110), (1, 0)]))
     elif kind == "bubble":
-        c.circle(w / 2, h / 2, w / 2 - 2, outline="white", width=3)
-        c.circle(w * 0.35, h * 0.35, 3, fill="white")
+        r = min(w, h) / 2 - 3
+        c.path(oval(cx, cy, r, r), gradient=glow(cx, cy, r, [(0, 20), (0.75, 60), (1, 0)]))
+        c.circle(cx, cy, r - 1, outline=(255, 255, 255, 235), width=1.6)
+        c.ellipse(cx - r * 0.38, cy - r * 0.38, r * 0.28, r * 0.2, fill="white")
     elif kind == "grain":
-        c.rect(1, 1, w - 1, h - 1, fill="white", radius=2)
+        c.circle(cx, cy, min(w, h) / 2 - 1.6, fill="white")
     elif kind == "confetti":
-        c.rect(0, 0, w, h, fill="white", radius=2)
+        c.rect(1.5, 1.5, w - 1.5, h - 1.5, fill="white", radius=1.5)
+        c.rect(3, 2.5, w - 3, h / 2, fill=(255, 255, 255, 255))
     elif kind == "chunk":
-        c.rect(1, 1, w - 1, h - 1, fill="white", radius=4)
-        c.rect(3, 3, w / 2, h / 2, fill=(255, 255, 255, 255))
+        c.rect(2, 2, w - 2, h - 2, fill=(235, 235, 235), radius=4)
+        c.rect(3.5, 3, w - 5, h / 2, fill="white", radius=3)
     elif kind == "pasta":
-        c.poly([(0, h - 1), (w * 0.75, h - 1), (w, 1), (w * 0.25, 1)], fill="white")
+        c.path([("M", 3, h - 2.5), ("L", w * 0.7, h - 2.5), ("L", w - 2.5, 2.5), ("L", w * 0.3, 2.5), ("Z",)],
+               fill="white", outline=(225, 225, 225), width=1)
+
+
+def _star_path(cx, cy, r, inner, points=5):
+    cmds = []
+    for i in range(points * 2):
+        a = math.radians(-90 + i * 180 / points)
+        rr = r if i % 2 == 0 else r * inner
+        cmds.append(("M" if i == 0 else "L", cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return cmds

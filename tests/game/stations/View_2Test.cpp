@@ -453,11 +453,35 @@ TEST_P(View2ScreenTest, SpareRoomRaisesThePlateAndSpreadsTheKnobs) {
   EXPECT_EQ(startsOf("Btnon.mp3").size(), 1u) << audioLog();
 }
 
+auto ScreenName = [](const testing::TestParamInfo<eng::Size>& param) {
+  return std::to_string(static_cast<int>(param.param.width)) + "x" +
+         std::to_string(static_cast<int>(param.param.height));
+};
+
 INSTANTIATE_TEST_SUITE_P(Screens, View2ScreenTest,
-                         testing::Values(eng::Size{1280, 800}, eng::Size{2340, 1080}),
-                         [](const testing::TestParamInfo<eng::Size>& param) {
-                           return std::to_string(static_cast<int>(param.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(param.param.height));
-                         });
+                         testing::Values(eng::Size{1280, 800}, eng::Size{2340, 1080}), ScreenName);
+
+// On a screen taller than the design the hopper sits lower than the dough's plate is raised; the
+// drag hint must end where the hopper is, not above the top of the screen.
+using View2TallScreenTest = View2ScreenTest;
+
+TEST_P(View2TallScreenTest, TheDragHintEndsOverTheHopperWithTheWholeHandOnScreen) {
+  float highest = 0;
+  eng::Rect hand;
+  for (stepTo(1.05); now() < 2.5; engine_->step()) {
+    if (dragHand_->getPositionY() > highest) {
+      highest = dragHand_->getPositionY();
+      hand = dragHand_->getBoundingBox();
+    }
+  }
+  EXPECT_LE(hand.maxY(), ViewResolutionSize.height) << "the hand at its highest reaches y " << hand.maxY();
+  EXPECT_TRUE(dropMarker_->getBoundingBox().containsPoint({hand.origin.x + hand.size.width / 2, highest}))
+      << "it ends over the drop zone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, View2TallScreenTest,
+                         testing::Values(eng::Size{1280, 800}, eng::Size{800, 480}, eng::Size{2048, 1536},
+                                         eng::Size{2732, 2048}),
+                         ScreenName);
 
 }  // namespace
