@@ -100,6 +100,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToFrame
   quad.texture = texture_.get();
   quad.source = Rect(0, 0, w, h);
   quad.blend = blend_;
+  double covered = 0.0;
+  std::size_t drawn = 0;
   for (const Particle& p : emitter_->particles()) {
     const float opacity = std::clamp(p.color.a, 0.0f, 1.0f) * displayedOpacity;
     if (p.size <= 0.0f || opacity <= 0.0f) continue;
@@ -110,9 +112,24 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToFrame
     const AffineTransform local{
         cs, -sn, sn, cs, p.pos.x - (cs * w + sn * h) * 0.5f, p.pos.y - (-sn * w + cs * h) * 0.5f};
     quad.toFrame = lastWorldToFrame_.after(emitter_->frameOf(p)).after(local);
+    const AffineTransform& m = quad.toFrame;
+    covered += std::abs(static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c) * w * h;
+    if (covered > kMaxPixelsPerFrame) {
+      if (!saidOverBudget_) {
+        Log::printf(
+            LogLevel::Error, "particles",
+            "particle file \"%s\": its %zu particles would cover more than %.0f million pixels in one "
+            "frame; drawing the %zu that fit",
+            emitter_->config().sourceFile.c_str(), emitter_->particleCount(), kMaxPixelsPerFrame / 1e6,
+            drawn);
+        saidOverBudget_ = true;
+      }
+      break;
+    }
     quad.opacity = opacity;
     quad.tint = {channel(p.color.r), channel(p.color.g), channel(p.color.b)};
     renderer.drawTexture(quad);
+    ++drawn;
   }
 }
 

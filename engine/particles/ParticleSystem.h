@@ -58,6 +58,11 @@ class ParticleSystem : public Node {
   // The simulation, for tools and tests; nullptr for an empty system.
   const ParticleEmitter* getEmitter() const { return emitter_ ? &*emitter_ : nullptr; }
 
+  // Frame pixels one system may cover in one frame (about twelve whole frames of a long phone): a
+  // file whose particles would cover more (100,000 particles 2,000 units wide) draws those that
+  // fit, and says so once, instead of taking minutes a frame.
+  static constexpr double kMaxPixelsPerFrame = 32e6;
+
   // Advances the effect by `dt` seconds at the node's current place in the world. Called every
   // frame by the scheduler while the node runs; tools that drive a system off-scene call it.
   void update(float dt) override;
@@ -72,6 +77,7 @@ class ParticleSystem : public Node {
   // World to frame pixels as of the last draw at a scale that can be inverted: free particles
   // stay visible while the node itself is scaled to 0.
   AffineTransform lastWorldToFrame_;
+  bool saidOverBudget_ = false;
 };
 
 }  // namespace eng

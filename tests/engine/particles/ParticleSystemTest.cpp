@@ -10,6 +10,7 @@
 #include "engine/texture/TextureCache.h"
 #include "tests/engine/particles/ParticleTestSupport.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace eng {
@@ -134,6 +135,37 @@ TEST_F(ParticleSystemTest, DrawsEveryParticleAsOneTintedPictureWithTheFilesBlend
     EXPECT_NEAR(centreOf(q).y, 50.0f, 1e-3f);
     EXPECT_NEAR(widthOf(q), 20.0f, 1e-3f) << "startParticleSize is the drawn width";
   }
+}
+
+// In range key by key, yet together a frame of minutes: 100,000 particles 2,000 units wide,
+// all born at once and living for ever.
+TEST_F(ParticleSystemTest, AFileWhoseParticlesWouldCoverTooMuchOfTheFrameDrawsWhatFitsAndSaysSoOnce) {
+  auto c = dotConfig();
+  c->maxParticles = ParticleConfig::kMaxParticlesLimit;
+  c->emissionRate = 1e9f;
+  c->lifespan = {1000.0f, 0.0f};
+  c->startSize = {2000.0f, 0.0f};
+  c->sourceFile = "huge.plist";
+  auto system = ParticleSystem::createWithConfig(c, texture_);
+  system->update(kFrame);
+  ASSERT_EQ(system->getParticleCount(), static_cast<std::size_t>(ParticleConfig::kMaxParticlesLimit));
+  test::LogRecorder log;
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto quads = quadsDrawnBy(*system);
+    double covered = 0;
+    for (const TextureQuad& q : quads) covered += static_cast<double>(widthOf(q)) * widthOf(q);
+    EXPECT_LE(covered, ParticleSystem::kMaxPixelsPerFrame);
+    EXPECT_GE(quads.size(), 7u) << "what fits is drawn";
+  }
+  ASSERT_EQ(log.lines().size(), 1u) << "said once, not every frame:\n" << log.dump();
+  EXPECT_TRUE(
+      log.contains("particle file \"huge.plist\": its 100000 particles would cover more than 32 million"))
+      << log.dump();
+
+  // The game's own effects are nowhere near it: a frame of confetti draws every particle.
+  auto small = ParticleSystem::createWithConfig(dotConfig(), texture_);
+  run(*small, 5 * kFrame);
+  EXPECT_EQ(quadsDrawnBy(*small).size(), 5u);
 }
 
 TEST_F(ParticleSystemTest, AppliesTheNodesScaleRotationAndPosition) {
