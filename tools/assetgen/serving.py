@@ -10,7 +10,7 @@ import food
 
 PASTA = PAL["pasta"]
 PASTA_EDGE = darker(PASTA, 0.7)
-GRAVY = (178, 62, 32)
+GRAVY = (205, 72, 38)
 
 
 def _ellipse_pts(cx, cy, rx, ry, n=24, wobble=0.0, seed=1, phase=0.0):
@@ -145,26 +145,44 @@ def pasta_heap(c, dish, cx, cy, rx, ry, seed=5, col=PASTA):
 
 # ---------------------------------------------------------------- sauces and toppings
 def gravy_pool(c, w, h):
-    """The gravy under the pasta: a glossy pool that shows round the heap's edge."""
+    """The gravy under the pasta: a glossy tomato pool that shows round the heap's edge."""
     pts = _ellipse_pts(w / 2, h / 2 + 2, w / 2 - 6, h / 2 - 8, 28, 0.05, 4)
     c.smooth(pts, gradient=radial(w / 2 - w * 0.15, h / 2 - h * 0.2, 2, w / 2, h / 2, w / 2,
-                                   [(0, lighter(GRAVY, 0.25)), (0.7, rgba(GRAVY, 235)), (1, darker(GRAVY, 0.8))]),
-             outline=rgba(darker(GRAVY, 0.7), 200), width=2)
-    for x, y, rx in ((w * 0.2, h * 0.62, 16), (w * 0.8, h * 0.4, 12), (w * 0.62, h * 0.78, 14)):
-        c.ellipse(x, y, rx, rx * 0.35, fill=(255, 220, 190, 110))
+                                   [(0, lighter(GRAVY, 0.3)), (0.7, rgba(GRAVY, 240)), (1, darker(GRAVY, 0.85))]),
+             outline=rgba(darker(GRAVY, 0.7), 200), width=1.5)
+    _sauce_bits(c, w / 2, h / 2, w / 2 - 20, h / 2 - 16, 30, 4)
+    for x, y, rx in ((w * 0.18, h * 0.6, 14), (w * 0.82, h * 0.42, 11), (w * 0.64, h * 0.8, 12)):
+        c.ellipse(x, y, rx, rx * 0.3, fill=(255, 225, 200, 120))
+
+
+def _sauce_bits(c, cx, cy, rx, ry, n, seed):
+    """Bits of tomato and herbs in a sauce."""
+    rnd = random.Random(seed)
+    for i in range(n):
+        q, r = rnd.uniform(0, 2 * math.pi), math.sqrt(rnd.uniform(0, 1))
+        x, y = cx + math.cos(q) * rx * r, cy + math.sin(q) * ry * r
+        if i % 3 == 0:
+            c.ellipse(x, y, 2.2, 1.4, fill=(60, 120, 40, 220))
+        else:
+            c.ellipse(x, y, 3, 2.2, fill=rgba(lighter(GRAVY, 0.2), 230), outline=rgba(darker(GRAVY, 0.8), 160),
+                      width=0.8)
 
 
 def gravy_spooned(c, w, h):
-    """Gravy spooned over the top: a few glossy dollops that let the pasta show between them."""
+    """Gravy ladled over the top: one thin glossy splash with runs, the pasta showing round it."""
+    cx, cy = w * 0.5, h * 0.46
     rnd = random.Random(8)
-    for x, y, rx, ry in ((0.5, 0.42, 0.22, 0.3), (0.3, 0.55, 0.13, 0.2), (0.7, 0.58, 0.14, 0.2),
-                         (0.56, 0.7, 0.1, 0.14)):
-        cx, cy, ex, ey = x * w, y * h, rx * w, ry * h
-        pts = _ellipse_pts(cx, cy, ex, ey, 18, 0.12, rnd.randint(1, 99))
-        c.smooth(pts, gradient=radial(cx - ex * 0.3, cy - ey * 0.4, 1, cx, cy, ex * 1.1,
-                                       [(0, lighter(GRAVY, 0.35)), (1, rgba(GRAVY, 240))]),
-                 outline=rgba(darker(GRAVY, 0.7), 200), width=1.5)
-        c.ellipse(cx - ex * 0.35, cy - ey * 0.4, ex * 0.3, ey * 0.18, fill=(255, 235, 215, 170))
+    pts = []
+    n = 30
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        r = 0.82 + 0.1 * math.sin(3 * a + 0.5) + 0.07 * math.sin(5 * a + 1.3) + rnd.uniform(-0.02, 0.02)
+        pts.append((cx + math.cos(a) * w * 0.32 * r, cy + math.sin(a) * h * 0.36 * r))
+    c.smooth(pts, gradient=radial(cx - w * 0.1, cy - h * 0.15, 1, cx, cy, w * 0.34,
+                                   [(0, rgba(lighter(GRAVY, 0.35), 235)), (1, rgba(GRAVY, 205))]),
+             outline=rgba(darker(GRAVY, 0.75), 170), width=1.2)
+    _sauce_bits(c, cx, cy, w * 0.22, h * 0.2, 14, 9)
+    c.ellipse(cx - w * 0.1, cy - h * 0.12, w * 0.09, h * 0.05, fill=(255, 235, 215, 170))
 
 
 def veg_piece(c, k, cx, cy, s, a=0.0):
@@ -211,9 +229,9 @@ def _circle_cmds(cx, cy, r, squash=1.0):
             ("C", cx + k, cy - ry, cx + r, cy - ky, cx + r, cy), ("Z",)]
 
 
-def veg_heap(c, k, cx, cy, rx, ry, seed=5):
+def veg_heap(c, k, cx, cy, rx, ry, seed=5, big=False):
     rnd = random.Random(seed + k * 13)
-    s = max(9.0, min(rx * 0.42, ry * 1.2)) * (1.0 if k != 4 else 0.75)
+    s = max(9.0, min(rx * 0.42, ry * 1.2)) * (1.0 if k != 4 else 0.75) * (1.5 if big else 1.0)
     n = {1: 7, 2: 9, 3: 12, 4: 16}[k]
     pts = []
     for _ in range(n):
@@ -304,7 +322,7 @@ def spoon(c, k, bowl, tip, bowl_r):
     a = math.atan2(ty - by, tx - bx)
     length = math.hypot(tx - bx, ty - by)
     t = _turn(bx, by, a)
-    w0, w1 = bowl_r * 0.22, bowl_r * 0.42
+    w0, w1 = bowl_r * 0.3, bowl_r * 0.5
     handle = [("M",) + t(bowl_r * 0.8, -w0), ("C",) + t(length * 0.5, -w0 * 0.8) + t(length * 0.8, -w1) + t(length, -w1 * 0.6),
               ("C",) + t(length + w1, 0) + t(length + w1, 0) + t(length, w1 * 0.6),
               ("C",) + t(length * 0.8, w1) + t(length * 0.5, w0 * 0.8) + t(bowl_r * 0.8, w0)]
@@ -321,16 +339,18 @@ def spoon(c, k, bowl, tip, bowl_r):
 
 
 def bite(c, w, h):
-    """The bite: a rounded hole with a row of tooth marks along its edge (only its alpha counts)."""
-    cx, cy, r = w / 2, h / 2, w / 2 - 2
-    pts = []
-    n = 40
-    for i in range(n):
-        a = 2 * math.pi * i / n
-        tooth = 0.1 * abs(math.sin(a * 4.5)) if math.sin(a) < 0.2 else 0.03 * math.sin(a * 7)
-        rr = r * (0.9 + tooth) * (1 if math.sin(a) < 0.2 else 0.92)
-        pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr * 0.92))
-    c.smooth(pts, fill=PAL["white"], tension=0.9)
+    """The bite: a row of tooth-sized rounds along an arc, filled in behind, so the hole's edge is
+    scalloped like a real bite (only its alpha counts)."""
+    cx, cy = w / 2, h / 2
+    c.path(_circle_cmds(cx, cy + h * 0.06, w * 0.3, 0.85), fill=PAL["white"])
+    for i in range(6):
+        a = math.pi * (0.1 + 0.8 * i / 5) + math.pi
+        x, y = cx + math.cos(a) * w * 0.28, cy + h * 0.08 + math.sin(a) * h * 0.28
+        c.path(_circle_cmds(x, y, w * 0.15), fill=PAL["white"])
+    for i in range(5):
+        a = math.pi * (0.15 + 0.7 * i / 4)
+        x, y = cx + math.cos(a) * w * 0.24, cy + h * 0.06 + math.sin(a) * h * 0.22
+        c.path(_circle_cmds(x, y, w * 0.13), fill=PAL["white"])
 
 
 # ---------------------------------------------------------------- the list panel and its items
@@ -378,8 +398,21 @@ def squeeze_bottle(c, k, top, bottom, label=True):
     if label:
         lx0, lx1, ly0, ly1 = 12, w - 12, top + 26, bottom - 4
         c.path(_round_rect(lx0, ly0, lx1, ly1, 8), fill=(255, 250, 235), outline=rgba(darker(col, 0.6), 180), width=1.2)
-        c.fit_text(cx, (ly0 + ly1) / 2, name.upper(), lx1 - lx0 - 6, ly1 - ly0 - 6, vertical=True, fill=darker(col, 0.7))
+        condensed_label(c, cx, (ly0 + ly1) / 2, name.upper(), lx1 - lx0 - 6, ly1 - ly0 - 4, darker(col, 0.7))
     c.path([("M", 10, top + 34), ("L", 10, bottom - 14)], outline=(255, 255, 255, 120), width=3, close=False)
+
+
+CONDENSED_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
+
+
+def condensed_label(c, x, y, text, room_w, room_h, fill):
+    """A label running up a narrow body in the condensed bold face: a long name gets a larger size."""
+    import canvas
+    plain, canvas.FONT_BOLD = canvas.FONT_BOLD, CONDENSED_BOLD
+    try:
+        c.fit_text(x, y, text, room_w, room_h, vertical=True, fill=fill)
+    finally:
+        canvas.FONT_BOLD = plain
 
 
 def held_bottle(c, k):
@@ -490,8 +523,8 @@ def draw(c, name):
         # slot i stands at y 38 of the panel (y up): its plate is drawn high, at the window's middle
         dish(c, 1, w / 2, 23, w / 2 - 5, 13, depth=4)
     elif name.startswith("View_5_Box_Plate-Item_"):
-        # shown at 0.7 from the slot's (45, 20): the heap is drawn 50 above the centre to lie on the plate
-        veg_heap(c, _num(name), w / 2, h / 2 - 50, w / 2 - 8, 14)
+        # shown at 0.7 from the slot's (45, 20): the heap is drawn 44 above the centre to lie on the plate
+        veg_heap(c, _num(name), w / 2, h / 2 - 44, w / 2 - 8, 14, big=True)
     elif name.startswith("View_5_Box_Bottal_"):
         # at y 50 of the box (y up) the bottle stands on the box's front edge: the rows under it are empty
         squeeze_bottle(c, _num(name), 0, h - 26)
