@@ -30,6 +30,12 @@ constexpr Spot kFruitTarget = plain(613, 138);
 constexpr Spot kStrawTarget = plain(701, 153);
 constexpr Spot kIceCreamTarget = plain(525, 143);
 
+// The juice picked fills the glass on the tray: the finished drink's juice, drawn at this size
+// and place inside "JuiceGlass.png" (local units), behind the glass's see-through body.
+constexpr eng::Vec2 kJuiceInGlass{48.0f, 74.0f};
+constexpr float kJuiceInGlassScale = 0.8f;
+constexpr float kJuiceFillSeconds = 0.6f;
+
 // The shelves: two rows of juice jars on the left, two rows of ice-cream tubs on the right.
 constexpr Spot kJuiceAt[View_6::kFlavours] = {plain(80, 355), plain(180, 355), plain(280, 355),
                                               plain(125, 285), plain(225, 285)};
@@ -151,6 +157,8 @@ void View_6::BuildFlyers() {
   strawFlyer_    = AddSprite(this,       "View_6_Penal_Strow_1.png", kOffStagePoint, fit,                10);
   // clang-format on
   juiceFlyer_->setRotation(30);
+  glassJuice_ =
+      AddSprite(glassFlyer_, "PopupGlassJucie_1.png", kJuiceInGlass, kJuiceInGlassScale, -1, kHidden);
   for (eng::Sprite* flyer : {glassFlyer_, cupFlyer_, juiceFlyer_, iceCreamFlyer_, fruitFlyer_, strawFlyer_}) {
     flyer->setTag(kFlyerNotDone);
   }
@@ -324,6 +332,7 @@ void View_6::ItemMove() {
       Park(cupFlyer_);
       Park(iceCreamFlyer_);
       for (eng::Sprite* iceCream : iceCreams_) StopItem(iceCream);
+      EmptyTheGlass();  // a glass picked again arrives empty
       Fly(glassFlyer_, glass_->getPosition(), kContainerTarget.point());
       glassFlyer_->setTag(kFlyerDone);
       cupFlyer_->setTag(kFlyerDone);
@@ -349,6 +358,7 @@ void View_6::ItemMove() {
       for (eng::Sprite* iceCream : iceCreams_) StopItem(iceCream);
       juiceFlyer_->setTexture(Numbered("View_6_Juice_%d.png", i));
       Fly(juiceFlyer_, juices_[i - 1]->getPosition(), kJuiceTarget.point());
+      FillTheGlass(i);
       juiceFlyer_->setTag(kFlyerDone);
       iceCreamFlyer_->setTag(kFlyerDone);
       IceCreamInt = i;
@@ -406,6 +416,21 @@ void View_6::Fly(eng::Sprite* flyer, eng::Vec2 from, eng::Vec2 to) {
   }));
 }
 
+// The glass on the tray fills with juice i as the jar lands beside it.
+void View_6::FillTheGlass(int juice) {
+  glassJuice_->stopAllActions();
+  glassJuice_->setTexture(Numbered("PopupGlassJucie_%d.png", juice));
+  glassJuice_->setOpacity(0);
+  glassJuice_->setVisible(true);
+  glassJuice_->runAction(
+      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::FadeTo::create(kJuiceFillSeconds, 255)}));
+}
+
+void View_6::EmptyTheGlass() {
+  glassJuice_->stopAllActions();
+  glassJuice_->setVisible(false);
+}
+
 bool View_6::AllFlyersDone() const {
   for (const eng::Sprite* flyer :
        {glassFlyer_, cupFlyer_, juiceFlyer_, iceCreamFlyer_, fruitFlyer_, strawFlyer_}) {
@@ -425,6 +450,8 @@ void View_6::PopupCreate() {
   dimLayer_ = nullptr;
   doneButton_ = nullptr;
   popupSparkle_ = nullptr;
+  // The card brings its own done button where next stood: next must not peek out beside it.
+  panel_->HideNextButton();
   runAction(eng::Sequence::create(
       {eng::DelayTime::create(0.3f), eng::CallFunc::create([] { PlaySound(kPanelOpenSound); })}));
 

@@ -80,6 +80,8 @@ class View_6 : public Station {
   eng::Sprite* juiceFlyer() const { return juiceFlyer_; }
   eng::Sprite* fruitFlyer() const { return fruitFlyer_; }
   eng::Sprite* strawFlyer() const { return strawFlyer_; }
+  // The juice inside the glass on the tray: hidden until a juice is picked.
+  eng::Sprite* glassJuice() const { return glassJuice_; }
 
  protected:
   bool TouchDown(eng::Touch* touch) override;
@@ -119,6 +121,8 @@ class View_6 : public Station {
   void StopItem(eng::Node* node);
   void Park(eng::Sprite* flyer);
   void Fly(eng::Sprite* flyer, eng::Vec2 from, eng::Vec2 to);
+  void FillTheGlass(int juice);
+  void EmptyTheGlass();
   bool AllFlyersDone() const;
   // The popup's done button: the popup folds and the loading screen takes over.
   void LeaveForTheTable();
@@ -133,6 +137,7 @@ class View_6 : public Station {
   PickList fruitList_;
   PickList strawList_;
   eng::Sprite* glassFlyer_ = nullptr;
+  eng::Sprite* glassJuice_ = nullptr;
   eng::Sprite* cupFlyer_ = nullptr;
   eng::Sprite* juiceFlyer_ = nullptr;
   eng::Sprite* iceCreamFlyer_ = nullptr;

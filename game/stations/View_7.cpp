@@ -69,6 +69,19 @@ eng::Vec2 DrinkPoint(const DrinkPart& part) {
   return {LongdeviceScaleXDiff + DesignPoint(part.x, 0).x, y};
 }
 
+// The opening of "PhotoFream.png", in its own units, centred in the picture: the frame is drawn
+// round it with a mat, so a photo of any screen's shape sits in it whole.
+constexpr eng::Size kPhotoOpening{888.0f, 480.0f};
+
+// The photo keeps its own shape: one scale for both axes, the height a tablet (0.56) or a phone
+// (0.65) gives it, made smaller where that would run over the opening (a long phone's photo is
+// wider than a phone's).
+float PhotoScale(eng::Size photo) {
+  const float tall = isiPhoneX ? 0.65f : 0.56f;
+  if (photo.width <= 0.0f || photo.height <= 0.0f) return tall;
+  return std::min({tall, kPhotoOpening.width / photo.width, kPhotoOpening.height / photo.height});
+}
+
 void InputOn() { eng::Director::getInstance().getEventDispatcher().setEnabled(true); }
 
 }  // namespace
@@ -491,13 +504,8 @@ void View_7::PhotoFreamCreate() {
   const eng::Size frame = photoFrame_->getContentSize();
   const std::string photoFile = eng::FileUtils::getInstance().getWritablePath() + "/" + kScreenshotFile;
   photo_ = AddSprite(photoFrame_, photoFile, {frame.width / 2.0f, frame.height / 2.0f}, 1.0f);
-  if (!isiPhoneX) {
-    photo_->setScale(ax * 0.75f, ay * 0.56f);
-  } else if (LongdeviceScaleXDiff > 0.0f) {
-    photo_->setScale(ax * 0.65f, ay * 0.65f);
-  } else {
-    photo_->setScale(ax * 0.75f, ay * 0.65f);
-  }
+  const float photoScale = PhotoScale(photo_->getContentSize());
+  photo_->setScale(ax * photoScale, ay * photoScale);
   saveButton_ = AddSprite(popupLayer_, "SaveBtn.png", {80 * ax, 365 * ay}, 0.0f);
   shareButton_ = AddSprite(popupLayer_, "ShareBtn.png", {1060 * ax, 365 * ay}, 0.0f);
   closeButton_ = AddSprite(popupLayer_, "ClosePopupButton.png", {987 * ax, 580 * ay}, 0.0f);

@@ -10,6 +10,7 @@ import canvas
 import food
 from kitchen import glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
+import serving
 from pictures import bottle, content_fill, plate
 
 # ---- the mixing bowl: rim ellipse (180, 118) r (170, 62) in its 360x254 picture
@@ -532,22 +533,6 @@ def onion_slice(c, k):
     c.ellipse(x + 8, 60, 4, 26, outline=(225, 190, 225), width=2)
 
 
-def glass(c, dx=0, dy=0, front=False):
-    w, h = c.w, c.h
-    if front:
-        c.rect(6 + dx, 6 + dy, w - 6 + dx, h - 4 + dy, outline=rgba(PAL["white"], 230), width=5, radius=14)
-        c.rect(14 + dx, 20 + dy, 24 + dx, h - 30 + dy, fill=(255, 255, 255, 110), radius=5)
-        return
-    c.rect(6 + dx, 6 + dy, w - 6 + dx, h - 4 + dy, fill=(220, 240, 255, 110), outline=rgba(PAL["sky"], 230),
-           width=5, radius=14)
-
-
-def juice_glass(c):
-    """The empty juice glass on the table."""
-    glass(c)
-    glass(c, front=True)
-
-
 def sundae_cup(c, front, dx=0, dy=0):
     w, h = c.w, c.h
     col = PAL["pink"]
@@ -590,23 +575,6 @@ def card(c, col, title=None):
     for i in range(12):
         a = 2 * math.pi * i / 12
         c.star(w / 2 + math.cos(a) * (w / 2 - 22), h / 2 + math.sin(a) * (h / 2 - 22), 9, fill=PAL["yellow"])
-
-
-def dish_design(c, k, cx, cy, rx, ry):
-    col = food.DESIGNS[k - 1]
-    c.ellipse(cx, cy + 5, rx, ry, fill=darker(PAL["white"], 0.8))
-    c.ellipse(cx, cy, rx, ry, fill=PAL["white"], outline=col, width=max(3, rx / 14))
-    c.ellipse(cx, cy, rx * 0.78, ry * 0.74, fill=lighter(col, 0.85), outline=lighter(col, 0.4), width=max(2, rx / 40))
-    n = 10
-    for i in range(n):
-        a = 2 * math.pi * i / n
-        x, y = cx + math.cos(a) * rx * 0.89, cy + math.sin(a) * ry * 0.87
-        if k % 3 == 0:
-            c.star(x, y, max(3, rx * 0.05), fill=col)
-        elif k % 3 == 1:
-            c.circle(x, y, max(2, rx * 0.035), fill=col)
-        else:
-            c.ellipse(x, y, max(3, rx * 0.06), max(2, ry * 0.04), fill=col)
 
 
 def draw(c, name):
@@ -773,29 +741,8 @@ def draw(c, name):
             c.ellipse(x, y, 14, 8, fill=(250, 235, 245), outline=(200, 160, 200), width=2)
     elif name == "Soua_Bottal.png":
         bottle(c, (90, 50, 25), PAL["red"], PAL["yellow"], (20, 1), 14, "SOY")
-    elif name == "View_5_Plate_Down.png":
-        dish_design(c, 1, 200, 88, 195, 84)
-    elif name == "View_5_Plate_Up.png":
-        c.arc(200, 88, 195, 84, 15, 165, food.DESIGNS[0], 6)
-        c.arc(200, 88, 188, 78, 20, 160, PAL["white"], 6)
-    elif name == "View_5_Plate_Gravi_Down.png":
-        food.sauce_blob(c, w / 2, h / 2, w / 2 - 4, h / 2 - 4, (200, 90, 40), 200)
-    elif name == "View_5_Plate_Gravi_Up.png":
-        food.sauce_blob(c, w / 2, h / 2, w / 2 - 6, h / 2 - 8, (215, 100, 45), 150, seed=8)
-    elif m(r"View_5_Plate_Pasta_Shape_\d\.png"):
-        pasta_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6, seed=5)
-    elif m(r"View_5_Vag_\d\.png"):
-        # drawn 40 below the frame's centre: the frame's centre sits above the pasta's centre on the
-        # plate (60 up) and on the eating table (43 up), so the heap lands on the pasta; on the
-        # small dragged plate it rides at the front
-        food.veg_heap(c, num(), w / 2, h / 2 + 40, w / 2 - 12, 13)
-    elif m(r"View_5_Plate_Bottal_Item_\d\.png"):
-        col = food.SAUCES[num() - 1][1]
-        # a thin drizzle looping over the food
-        pts = [(w / 2 + math.cos(t / 8) * (w / 2 - 14) * (0.55 + 0.45 * math.sin(t / 23)),
-                h / 2 + math.sin(t / 8 * 2.0) * (h / 2 - 12)) for t in range(0, 150)]
-        c.line(pts, darker(col, 0.8), 6)
-        c.line(pts, col, 4)
+    elif serving.draws(name):
+        serving.draw(c, name)
     elif name == "View_5_Bowl_Down.png":
         c.pie(85, 40, 82, 42, 0, 180, fill=PAL["yellow"])
         c.ellipse(85, 40, 82, 16, fill=lighter(PAL["yellow"], 0.3), outline=darker(PAL["yellow"], 0.6), width=4)
@@ -809,41 +756,16 @@ def draw(c, name):
         c.arc(85 - 6, 40 + 2, 82, 16, 0, 180, darker(PAL["yellow"], 0.6), 4)
         for i in range(3):
             c.circle(45 - 6 + i * 40, 64 + 2, 6, fill=PAL["red"])
-    elif name == "View_5BoxPenal.png":
-        box_panel(c, PAL["orange"])
-    elif name == "View_5_Box_Plate.png":
-        c.ellipse(w / 2, h - 18, w / 2 - 4, 14, fill=darker(PAL["white"], 0.8))
-        c.ellipse(w / 2, h - 22, w / 2 - 4, 14, fill=PAL["white"], outline=PAL["steel"], width=3)
-    elif m(r"View_5_Box_Plate-Item_\d\.png"):
-        food.veg_heap(c, num(), w / 2, h / 2, w / 2 - 8, h / 2 - 6)
-    elif m(r"View_5_Box_Bottal_\d\.png") or m(r"View_5_Bottal_Use_\d\.png"):
-        k = num()
-        sname, col = food.SAUCES[k - 1]
-        if name.startswith("View_5_Box"):
-            bottle(c, col, PAL["white"], PAL["white"], (w / 2, 1), 16, sname.upper(), tall_label=True)
-        else:  # held: the nozzle points out at the left, at (0, 79) -> picture (0, 11)
-            c.rect(14, 18, w - 4, h - 4, fill=col, outline=darker(col), width=3, radius=18)
-            c.poly([(2, 8), (22, 4), (26, 26), (14, 28)], fill=PAL["white"], outline=PAL["steel"], width=2)
-            c.rect(24, 44, w - 12, 66, fill=PAL["white"], radius=6)
-    elif name == "JuiceGlass.png":
-        juice_glass(c)
     elif name == "IceCreamCupDown.png":
         sundae_cup(c, False)
     elif name == "IceCreamCupUp.png":
         sundae_cup(c, True, dx=-2)
-    elif name == "View_6_ItemBox.png":
-        c.rect(2, 14, w - 2, h - 2, fill=darker(PAL["wood"], 0.7), radius=24)
-        c.rect(2, 2, w - 2, h - 12, fill=PAL["wood"], outline=PAL["white"], width=6, radius=24)
-        c.rect(20, 18, w - 20, h - 28, fill=lighter(PAL["wood"], 0.35), radius=14)
     elif m(r"View_6_Juice_\d\.png"):
         juice_jar(c, num())
     elif m(r"View_6_IceCream_\d\.png"):
         tub(c, num())
     elif m(r"View_6_PenalFrut_\d\.png"):
         food.fruit(c, num(), w / 2, h / 2, min(w, h) - 6)
-    elif m(r"View_6_Penal_Strow_\d\.png"):
-        food.straw(c, num(), w / 2 + 6, 6, w / 2 - 4, h - 6, 10)
-        c.line([(w / 2 + 6, 6), (w / 2 + 14, 2)], food.STRAWS[num() - 1][0], 10)
     elif name == "View_6_Popup.png":
         card(c, PAL["teal"])
     elif name == "PopupGlassBack.png":
@@ -873,25 +795,6 @@ def draw(c, name):
         food.scoop(c, w * 0.3, h * 0.58, h * 0.36, col)
         food.scoop(c, w * 0.7, h * 0.58, h * 0.36, col)
         food.scoop(c, w * 0.5, h * 0.4, h * 0.36, lighter(col, 0.15))
-    elif m(r"View_7_Use_Dish_\d\.png"):
-        dish_design(c, num(), w / 2, h / 2 - 3, w / 2 - 4, h / 2 - 10)
-    elif m(r"View_7_Upse_Spoon_\d\.png"):
-        col = food.DESIGNS[num() - 1]
-        # the spoon's bowl lies under the dish's right edge, its handle reaches out to the right
-        spoon(c, col, (w - 110, h / 2 + 30), (w - 8, h / 2 - 60), 14)
-    elif m(r"View_7_popup_Dish_\d\.png"):
-        dish_design(c, num(), w / 2, h / 2, w / 2 - 4, h / 2 - 8)
-    elif m(r"View_7_popup_Spoon_\d\.png"):
-        col = food.DESIGNS[num() - 1]
-        spoon(c, col, (w / 2, 26), (w / 2, h - 6), 12)
-    elif name == "whitedot.png":
-        c.circle(w / 2, h / 2, w / 2 - 1, fill=PAL["white"])
-    elif name == "PhotoFream.png":
-        c.rect(4, 12, w - 4, h - 2, fill=darker(PAL["wood"], 0.6), radius=30)
-        c.rect(4, 4, w - 4, h - 10, fill=PAL["wood"], outline=PAL["white"], width=10, radius=30)
-        c.rect(42, 42, w - 42, h - 50, fill=PAL["white"], radius=8)
-        for x, y in ((24, 24), (w - 24, 24), (24, h - 30), (w - 24, h - 30)):
-            c.star(x, y, 16, fill=PAL["yellow"])
     elif name.startswith("particle_"):
         particle_texture(c, name)
     else:

@@ -174,8 +174,9 @@ TEST_F(View5Test, BuildsThePlateOfTheChosenDishWithGravyAndToppingsStillClearAnd
   EXPECT_TRUE(near(draggedBottle_->getPosition(), kOffStagePoint));
   // The slots touch one another from x 80; the bottles stand 85 apart edge to edge from x 78.
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(slots_[i]->getPositionX(), 80.0f + 90.0f * i) << "slot " << i;
+  const float bottleWidth = bottles_[0]->getContentSize().width;
   for (int i = 0; i < 3; ++i)
-    EXPECT_FLOAT_EQ(bottles_[i]->getPositionX(), 78.0f + 145.0f * i) << "bottle " << i;
+    EXPECT_FLOAT_EQ(bottles_[i]->getPositionX(), 78.0f + (bottleWidth + 85.0f) * i) << "bottle " << i;
 
   for (int dish : {1, 6}) {
     MachineInt = dish;

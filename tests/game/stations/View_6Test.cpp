@@ -191,6 +191,7 @@ TEST_F(View6Test, NextOpensTheFinishedCupAndDoneLeavesForTheLoadingScreen) {
     EXPECT_NE(sprite(part), nullptr) << part;
   }
   EXPECT_EQ(sprite("PopupGlassBack.png"), nullptr);
+  EXPECT_FALSE(nextShown()) << "the card's done button stands where next stood: next must not peek out";
 
   stepTo(pressed + 0.35);
   EXPECT_THAT(startsOf("pop up Window open.mp3"), Contains(testing::DoubleNear(pressed + 0.3, 0.02)));
@@ -214,6 +215,28 @@ TEST_F(View6Test, NextOpensTheFinishedCupAndDoneLeavesForTheLoadingScreen) {
   EXPECT_FALSE(isPlayAreaPopupOpen);
   EXPECT_EQ(GameSceneClassName(eng::Director::getInstance().getRunningScene()), "Loding_Screen");
   EXPECT_EQ(WhichLevel, 6) << "the loading screen goes on to the eating table";
+}
+
+TEST_F(View6Test, AJuiceFillsTheGlassOnTheTrayAsItLandsAndAGlassPickedAgainArrivesEmpty) {
+  settle();
+  eng::Sprite* juice = station_->glassJuice();
+  ASSERT_NE(juice, nullptr);
+  EXPECT_EQ(juice->getParent(), station_->glassFlyer()) << "the juice rides in the glass";
+  pick(station_->glass());
+  EXPECT_FALSE(juice->isVisible()) << "the glass arrives empty";
+  tapOn(station_->juice(2));
+  advance(0.9);
+  EXPECT_TRUE(juice->isVisible());
+  EXPECT_EQ(juice->getTextureName(), "PopupGlassJucie_2.png");
+  EXPECT_LT(juice->getOpacity(), 255) << "it pours in as the jar lands, not before";
+  advance(1.0);
+  EXPECT_EQ(juice->getOpacity(), 255);
+  pick(station_->juice(4));
+  advance(1.0);
+  EXPECT_EQ(juice->getTextureName(), "PopupGlassJucie_4.png") << "another juice replaces the first";
+  EXPECT_EQ(juice->getOpacity(), 255);
+  pick(station_->glass());
+  EXPECT_FALSE(juice->isVisible()) << "a glass picked again waits for a juice of its own";
 }
 
 TEST_F(View6Test, AFlavourBeforeAnyContainerDoesNothingAndTheOtherKindNeverAnswers) {

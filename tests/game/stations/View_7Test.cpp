@@ -426,7 +426,7 @@ TEST_F(View7Test, TheCameraSavesAPhotoAndTheFrameSavesSharesAndCloses) {
       spriteIf([](const eng::Sprite& s) { return s.getTextureName().ends_with("Plumora_PS.png"); });
   ASSERT_NE(shown, nullptr);
   EXPECT_FLOAT_EQ(shown->getContentSize().width, 1136.0f);
-  EXPECT_FLOAT_EQ(shown->getScaleX(), 0.75f);
+  EXPECT_FLOAT_EQ(shown->getScaleX(), 0.65f);
   EXPECT_FLOAT_EQ(shown->getScaleY(), 0.65f);
 
   // While the frame is open only its buttons react; after it has grown, and the buttons too.
@@ -452,16 +452,20 @@ TEST_F(View7Test, TheCameraSavesAPhotoAndTheFrameSavesSharesAndCloses) {
   EXPECT_EQ(startsOf("eat_cake.mp3").size(), 1u) << "eating goes on after the photo";
 }
 
-TEST_F(View7Test, ThePhotoFillsTheFrameAsTheScreenClassAsksAndThePopupIsCentred) {
+TEST_F(View7Test, ThePhotoKeepsItsShapeWholeInTheFrameOnEveryScreenAndThePopupIsCentred) {
+  // The frame's opening, in its picture's units; the photo is a child of the frame.
+  const eng::Size opening{888, 480};
   struct Case {
     eng::Size screen;
-    float photoWidth, scaleX, scaleY;
+    float photoWidth, photoHeight, scale;
   };
   const Case cases[] = {
-      {{1136, 640}, 1136, 0.75f, 0.65f},
-      {{1920, 1080}, 1137, 0.75f, 0.65f},  // wide class, no edge offset
-      {{2340, 1080}, 1386, 0.65f, 0.65f},  // wide class with the edge offset
-      {{2048, 1536}, 1136, 0.75f, 0.56f},  // a tablet
+      {{1136, 640}, 1136, 640, 0.65f},
+      {{1920, 1080}, 1137, 640, 0.65f},             // wide class, no edge offset
+      {{2340, 1080}, 1386, 640, 888.0f / 1386.0f},  // as tall would run over the sides
+      {{2400, 1080}, 1422, 640, 888.0f / 1422.0f},
+      {{2048, 1536}, 1136, 852, 0.56f},  // a tablet
+      {{1280, 800}, 1136, 710, 0.56f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.screen.width)) + "x" +
@@ -474,9 +478,13 @@ TEST_F(View7Test, ThePhotoFillsTheFrameAsTheScreenClassAsksAndThePopupIsCentred)
     eng::Sprite* shown =
         spriteIf([](const eng::Sprite& s) { return s.getTextureName().ends_with("Plumora_PS.png"); });
     ASSERT_NE(shown, nullptr);
-    EXPECT_FLOAT_EQ(shown->getContentSize().width, c.photoWidth);
-    EXPECT_FLOAT_EQ(shown->getScaleX(), c.scaleX);
-    EXPECT_FLOAT_EQ(shown->getScaleY(), c.scaleY);
+    const eng::Size photo = shown->getContentSize();
+    EXPECT_FLOAT_EQ(photo.width, c.photoWidth);
+    EXPECT_FLOAT_EQ(photo.height, c.photoHeight);
+    EXPECT_FLOAT_EQ(shown->getScaleX(), shown->getScaleY()) << "stretched, not kept in shape";
+    EXPECT_NEAR(shown->getScaleY(), c.scale, 1e-5f);
+    EXPECT_LE(photo.width * shown->getScaleX(), opening.width + 0.01f) << "over the frame's sides";
+    EXPECT_LE(photo.height * shown->getScaleY(), opening.height + 0.01f) << "over the frame's top";
     advance(1.2);
     const eng::Vec2 frame = sprite("PhotoFream.png")->convertToWorldSpace({480, 270});
     EXPECT_TRUE(near(frame, {570 + GameLayerPositionX, 370 + GameLayerPositionY}, 0.5f))
