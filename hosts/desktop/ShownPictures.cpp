@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/texture/Texture.h"
@@ -26,13 +27,37 @@ class QuadRecorder : public eng::Renderer {
   struct Quad {
     const eng::Texture* texture;
     eng::Rect unclipped;
+    eng::Rect visible;  // around its pixels that are not fully transparent; empty when none are
   };
   std::vector<Quad> quads;
 
   void drawTexture(const eng::TextureQuad& quad) override {
     if (quad.texture == nullptr || quad.source.isEmpty()) return;
-    quads.push_back(
-        {quad.texture, quad.toFrame.applyToRect({0, 0, quad.source.size.width, quad.source.size.height})});
+    quads.push_back({quad.texture,
+                     quad.toFrame.applyToRect({0, 0, quad.source.size.width, quad.source.size.height}),
+                     VisibleBox(quad)});
+  }
+
+  // The box on the screen of the part of the picture that shows: a picture's transparent margin
+  // off the screen cuts nothing a child sees.
+  static eng::Rect VisibleBox(const eng::TextureQuad& quad) {
+    eng::QuadMapping map;
+    if (!eng::mapQuad(quad, map)) return {};
+    const eng::VisibleHull& hull =
+        quad.texture->visibleHull(map.subX0, map.subY0, map.subX1 - map.subX0, map.subY1 - map.subY0);
+    if (hull.empty) return {};
+    // Directions 0 and 4 of the hull are +u and +v: its bounding box in the sub-image.
+    const double u0 = hull.low[0], u1 = hull.high[0], v0 = hull.low[4], v1 = hull.high[4];
+    const double* m = map.toFrame;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const double u : {u0, u1}) {
+      for (const double v : {v0, v1}) {
+        const double x = m[0] * u + m[1] * v + m[2], y = m[3] * u + m[4] * v + m[5];
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    }
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+            static_cast<float>(y1 - y0)};
   }
   void fillRect(const eng::Rect&, const eng::AffineTransform&, eng::Color4F) override {}
   void pushClip(const eng::Rect&) override {}
@@ -82,6 +107,7 @@ struct Walk {
       for (std::size_t k = 1; k < recorder.quads.size(); ++k) {
         const ShownPicture q = picture(recorder.quads[k], clip);
         p.unclipped = Union(p.unclipped, q.unclipped);
+        if (!q.visible.isEmpty()) p.visible = p.visible.isEmpty() ? q.visible : Union(p.visible, q.visible);
         if (q.box.isEmpty()) continue;
         p.box = any ? Union(p.box, q.box) : q.box;
         any = true;
@@ -99,6 +125,7 @@ struct Walk {
     ShownPicture p;
     p.name = quad.texture->name();
     p.unclipped = quad.unclipped;
+    p.visible = quad.visible;
     p.box = Intersection(quad.unclipped, clip);
     p.textureWidth = quad.texture->width();
     p.textureHeight = quad.texture->height();
@@ -138,6 +165,7 @@ Json ShownPicturesJson(const std::vector<ShownPicture>& pictures) {
         {"name", Json::str(p.name)},
         {"box", RectJson(p.box)},
         {"unclipped", RectJson(p.unclipped)},
+        {"visible", RectJson(p.visible)},
         {"texture", Json::list({Json::integer(p.textureWidth), Json::integer(p.textureHeight)})}};
     if (p.particles > 0) fields.push_back({"particles", Json::integer(p.particles)});
     items.push_back(Json::object(fields));

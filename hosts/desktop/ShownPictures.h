@@ -25,6 +25,10 @@ struct ShownPicture {
   // particle system, the boxes around all its particles' quads.
   eng::Rect box;
   eng::Rect unclipped;
+  // The box around its pixels that are not fully transparent, unclipped: what of it can be seen
+  // at all (a picture's transparent margin may run off the screen and cut nothing). Empty when
+  // the picture is wholly transparent.
+  eng::Rect visible;
   int textureWidth = 0, textureHeight = 0;  // the whole texture, pixels
   int particles = 0;                        // a particle system: its particles drawn; else 0
 
@@ -40,7 +44,7 @@ std::vector<ShownPicture> ReadShownPictures(eng::Node& root, const eng::AffineTr
 // The same for the running scene on the director's view; empty when either is missing.
 std::vector<ShownPicture> ReadShownPictures();
 
-// The trace's `pictures` list: {"name", "box", "unclipped", "texture"} (and "particles" for a
+// The trace's `pictures` list: {"name", "box", "unclipped", "visible", "texture"} (and "particles" for a
 // particle system) a picture, pixels rounded to hundredths.
 Json ShownPicturesJson(const std::vector<ShownPicture>& pictures);
 

@@ -143,14 +143,15 @@ std::string Pixels(float v) {
 }
 
 // Why `name` is not wholly on a screen of `screen` pixels: "" when it is, else what is missing
-// or by how much each edge cuts it. Half a pixel shows nothing.
+// or by how much each edge cuts what of it can be seen (its transparent margin may run off).
+// Half a pixel shows nothing.
 std::string Fault(const std::vector<ShownPicture>& shown, const std::string& name, eng::Size screen) {
   std::string fault;
   bool found = false;
   for (const ShownPicture& p : shown) {
     if (p.name != name) continue;
     found = true;
-    const eng::Rect& r = p.unclipped;
+    const eng::Rect& r = p.visible;
     const std::pair<const char*, float> over[] = {{"left", -r.minX()},
                                                   {"top", -r.minY()},
                                                   {"right", r.maxX() - screen.width},
@@ -160,8 +161,9 @@ std::string Fault(const std::vector<ShownPicture>& shown, const std::string& nam
       if (pixels > 0.5f) cut += std::string(cut.empty() ? "" : ", ") + Pixels(pixels) + " px at the " + edge;
     }
     if (!cut.empty()) {
-      fault += std::string(fault.empty() ? "" : "; ") + "cut by " + cut + " (its box [" + Pixels(r.minX()) +
-               ", " + Pixels(r.minY()) + ", " + Pixels(r.size.width) + ", " + Pixels(r.size.height) + "])";
+      fault += std::string(fault.empty() ? "" : "; ") + "cut by " + cut + " (its visible box [" +
+               Pixels(r.minX()) + ", " + Pixels(r.minY()) + ", " + Pixels(r.size.width) + ", " +
+               Pixels(r.size.height) + "])";
     }
   }
   return found ? fault : "not on the screen";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,15 +168,43 @@ TEST_F(ShownPicturesTest, AParticleSystemIsOneEntryAroundAllItsParticles) {
 }
 
 TEST(ShownPicturesJson, WritesEachPictureWithItsBoxesInHundredthsOfAPixel) {
-  ShownPicture plain{"a.png", {1.006f, 2, 30, 40.333333f}, {-0.004f, 2, 41, 40.333333f}, 64, 32, 0};
-  ShownPicture effect{"b.plist#textureImageData", {5, 6, 7, 8}, {5, 6, 7, 8}, 16, 16, 3};
+  ShownPicture plain{"a.png", {1.006f, 2, 30, 40.333333f}, {-0.004f, 2, 41, 40.333333f}, {2, 3, 4, 5}, 64, 32,
+                     0};
+  ShownPicture effect{"b.plist#textureImageData", {5, 6, 7, 8}, {5, 6, 7, 8}, {}, 16, 16, 3};
   EXPECT_EQ(
       ShownPicturesJson({plain, effect}).text,
-      "[{\"name\":\"a.png\",\"box\":[1.01,2,30,40.33],\"unclipped\":[0,2,41,40.33],\"texture\":[64,32]},"
+      "[{\"name\":\"a.png\",\"box\":[1.01,2,30,40.33],\"unclipped\":[0,2,41,40.33],\"visible\":[2,3,4,5],"
+      "\"texture\":[64,32]},"
       "{\"name\":\"b.plist#textureImageData\",\"box\":[5,6,7,8],\"unclipped\":[5,6,7,8],"
-      "\"texture\":[16,16],\"particles\":3}]");
+      "\"visible\":[0,0,0,0],\"texture\":[16,16],\"particles\":3}]");
   EXPECT_EQ(ShownPicturesJson({}).text, "[]");
 }
 
 }  // namespace
+// A picture drawn with a transparent margin: its margin may run off the screen while all that
+// shows of it stays on; `visible` tells the two apart. Design space is the screen, y flipped.
+TEST(ShownPicturesVisible, IsTheBoxAroundThePixelsThatShowNotThePicturesMargin) {
+  auto texture = std::make_shared<eng::Texture>(20, 10, "margin.png");
+  std::uint32_t* px = texture->pixels();
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 5; x < 15; ++x) px[y * 20 + x] = 0xffff0000u;
+  }
+  texture->markChanged();
+  auto root = eng::Node::create();
+  auto sprite = eng::Sprite::createWithTexture(texture);
+  sprite->setPosition(8, 50);  // its box runs 2 units off the left edge; its red pixels do not
+  root->addChild(sprite);
+  const std::vector<ShownPicture> shown = ReadShownPictures(*root, {1, 0, 0, -1, 0, 100}, {200, 100});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(near(shown[0].unclipped, {-2, 45, 20, 10})) << text(shown[0].unclipped);
+  // Pixels 5..14 across and rows 2..7, and the half pixel a smooth sample reaches beyond them.
+  EXPECT_TRUE(near(shown[0].visible, {2.5f, 46.5f, 11, 7})) << text(shown[0].visible);
+
+  sprite->setFlippedX(true);
+  sprite->setRotation(90);
+  const std::vector<ShownPicture> turned = ReadShownPictures(*root, {1, 0, 0, -1, 0, 100}, {200, 100});
+  ASSERT_EQ(turned.size(), 1u);
+  EXPECT_TRUE(near(turned[0].visible, {4.5f, 44.5f, 7, 11})) << text(turned[0].visible);
+}
+
 }  // namespace player
