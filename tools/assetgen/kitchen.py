@@ -555,11 +555,11 @@ def bear_paws(c):
     cx = c.w / 2
     for s in (-1, 1):
         top, px = cx + s * 170, cx + s * 146
-        c.path([("M", top + s * 30, 52), ("C", top + s * 52, 80, px + s * 62, 130, px + s * 52, 186),
-                ("L", px - s * 46, 186), ("C", px - s * 44, 140, top - s * 40, 100, top - s * 46, 62), ("Z",)],
+        c.path([("M", top + s * 26, 52), ("C", top + s * 44, 80, px + s * 50, 130, px + s * 42, 186),
+                ("L", px - s * 38, 186), ("C", px - s * 36, 140, top - s * 30, 100, top - s * 34, 62), ("Z",)],
                gradient=linear(top - 60, 0, top + 60, 0, [(0, (238, 238, 242)), (1, (212, 214, 224))]),
                outline=(170, 175, 190), width=5)
-        c.path([("M", px - s * 50, 170), ("L", px + s * 56, 170), ("L", px + s * 54, 190), ("L", px - s * 50, 190),
+        c.path([("M", px - s * 42, 172), ("L", px + s * 46, 172), ("L", px + s * 46, 190), ("L", px - s * 42, 190),
                 ("Z",)], fill=PAL["red"], outline=darker(PAL["red"], 0.7), width=3)
         c.path(_ellipse_cmds(px, 212, 60, 40), gradient=radial(px - 12, 200, 5, px, 212, 62,
                                                                [(0, lighter(FUR, 0.3)), (1, FUR)]),

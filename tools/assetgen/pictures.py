@@ -256,13 +256,23 @@ def dish_on_plate(c, dish, seed=1, cx=None):
     prx, pry, py = min(w * 0.42, 150), h * 0.16, h * 0.56
     rim = food.DESIGNS[dish - 1]
     c.ellipse(cx, py + pry * 0.35, prx * 1.02, pry * 1.05, fill=(40, 30, 20, 80), blur=pry * 0.12)
+    c.ellipse(cx, py + pry * 0.14, prx * 0.98, pry, fill=(200, 204, 214))    # the plate's thickness
     c.path(kitchen._ellipse_cmds(cx, py, prx, pry),
            gradient=linear(0, py - pry, 0, py + pry, [(0, PAL["white"]), (1, (226, 230, 238))]),
            outline=darker(rim, 0.8), width=max(2, w / 110))
     c.ellipse(cx, py, prx * 0.9, pry * 0.84, outline=rim, width=max(3, w / 70))
     c.ellipse(cx, py + pry * 0.06, prx * 0.72, pry * 0.62, fill=(238, 240, 246))
-    food.sauce_blob(c, cx, py - pry * 0.08, prx * 0.66, pry * 0.62, PAL[food.SAUCE_OF_DISH[dish - 1]], seed=dish)
+    sauce = PAL[food.SAUCE_OF_DISH[dish - 1]]
+    food.sauce_blob(c, cx, py - pry * 0.06, prx * 0.72, pry * 0.7, sauce, seed=dish)
     pasta_heap(c, dish, cx, h * 0.44, prx * 0.56, h * 0.17, seed=seed)
+    # a spoonful of the sauce on top and grated cheese over it
+    food.sauce_blob(c, cx + prx * 0.02, h * 0.4, prx * 0.26, h * 0.07, sauce, seed=dish + 20)
+    rnd = random.Random(dish)
+    for _ in range(14):
+        a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(0.1, 1)
+        c.rect(cx + math.cos(a) * prx * 0.3 * r, h * 0.4 + math.sin(a) * h * 0.08 * r,
+               cx + math.cos(a) * prx * 0.3 * r + max(2, w / 110), h * 0.4 + math.sin(a) * h * 0.08 * r + max(2, w / 140),
+               fill=(255, 248, 210))
     # a basil leaf and a cherry tomato on top
     lx, ly = cx + prx * 0.24, h * 0.36
     c.smooth([(lx - 12, ly), (lx, ly - 8), (lx + 14, ly - 2), (lx, ly + 6)], fill=PAL["dgreen"],
