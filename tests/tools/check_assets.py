@@ -320,15 +320,18 @@ def check_layouts(entries, rep):
     ch, eye = size("Eat_Charcter_1.png"), size("Eat_Charcter_Eyeblink.png")
     if ch and eye and not (eye[0] / 2 <= 292 <= ch[0] - eye[0] / 2 and eye[1] / 2 <= 716 <= ch[1] - eye[1] / 2):
         rep.fail(f"layout: the eye blink at (292, 716) does not sit inside the {ch[0]}x{ch[1]} character")
-    # backgrounds and tables cover the design space at their squeezed scales
+    # backgrounds and tables cover every landscape view from 4:3 (852 rows) to 21:9 (2560x1080: 1517
+    # wide) at their squeezed scales
+    widest = 2560 * 640 / 1080
     for name in ("PlayBg.png", "LastView_Bg.png", "Loding_Bg.png", "SplashScreen2.png"):
         s = size(name)
-        if s and (s[0] < 1136 or s[1] * 0.7 < 640):
-            rep.fail(f"layout: {name} ({s[0]}x{s[1]}) does not cover 1136x640 at 0.7 of its height")
+        if s and (s[0] < widest or s[1] * 0.7 < 640 or s[1] < 852):
+            rep.fail(f"layout: {name} ({s[0]}x{s[1]}) does not cover {widest:.0f}x852, nor 640 rows at 0.7")
     for name in ("PlayBgTable.png", "LastView_Bg_tabal.png"):
         s = size(name)
-        if s and (s[0] < 1136 or 148 - s[1] * 0.71 / 2 > 0):
-            rep.fail(f"layout: {name} ({s[0]}x{s[1]}) does not reach the bottom edge from y 148 at 0.71")
+        if s and (s[0] < widest or 148 - s[1] * 0.71 / 2 > 0):
+            rep.fail(f"layout: {name} ({s[0]}x{s[1]}) is narrower than {widest:.0f} or does not reach the bottom "
+                     "edge from y 148 at 0.71")
 
 
 def check(root, rep):

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What a picture must be to work on screen, checked on the pack and on the generator's drawings:
 the pan's water and oil let what lies under them show through, every label is drawn whole, fits
-its picture and can be read, a picture the game shows mirrored reads the same both ways, and no
-particle's picture shows the edge it was cut at.
+its picture and can be read, a picture the game shows mirrored reads the same both ways, no
+particle's picture shows the edge it was cut at, and what a child must see stays inside the view
+on every landscape shape, clear of a banner.
 
     check_pictures.py [--root REPO]
 """
@@ -91,6 +92,39 @@ def label_problems(labels):
             out.append(f"'{lab['text']}' reaches outside its {w}x{h} picture")
         if lab["size"] < MIN_LABEL:
             out.append(f"'{lab['text']}' is drawn at {lab['size']}, under {MIN_LABEL}")
+    return out
+
+
+# Landscape screens from 4:3 to 21:9, in pixels, and the banner's height over their bottom.
+SHAPES = [(1136, 640), (1280, 800), (800, 480), (2048, 1536), (2732, 2048), (1920, 1080), (2340, 1080),
+          (2560, 1080)]
+BANNER_PIXELS = 100
+
+
+def view_of(w, h):
+    """The visible design area of a w x h screen as the game adapts to it: (width, height, whether
+    the wide-screen shrink factors apply, LongdeviceScaleYDiff)."""
+    if 1136 / 640 >= w / h:
+        vh = 1136 / w * h
+        return 1136.0, vh, vh / 640 == 1.0, (33.0 if vh > 640 + 35 else 0.0)
+    return w * 640 / h, 640.0, True, 0.0
+
+
+def off_screen(im, x, y, wide_scale, raise_half=False, edges=("top", "left", "right"), banner=False):
+    """Where the drawn part of a picture placed at the design point (x, y) (raised by half the
+    y offset if asked) leaves the view, or meets the banner, on each shape."""
+    l, t, r, b = im.convert("RGBA").getchannel("A").point(lambda v: 255 if v > 16 else 0).getbbox()
+    out = []
+    for w, h in SHAPES:
+        vw, vh, wide, ydiff = view_of(w, h)
+        s = wide_scale if wide else 1.0
+        px, py = x * vw / 1136, y * vh / 640 + (ydiff / 2 if raise_half else 0)
+        sides = {"top": py + (im.height / 2 - t) * s - vh, "left": -(px + (l - im.width / 2) * s),
+                 "right": px + (r - im.width / 2) * s - vw}
+        if banner:
+            sides["banner"] = BANNER_PIXELS * vh / h - (py + (im.height / 2 - b) * s)
+        out += [f"{w}x{h}: {edge} by {over:.0f}" for edge, over in sides.items() if edge in edges + ("banner",)
+                and over > 0.5]
     return out
 
 
@@ -196,6 +230,31 @@ class LabelTest(unittest.TestCase):
         self.canvas.LABELS.clear()
         c.fit_text(30, 60, "KETCHUP KETCHUP", 34, 18)
         self.assertTrue(any("more than its room" in p for p in label_problems(self.canvas.LABELS)))
+
+
+class ScreenEdgeTest(unittest.TestCase):
+    # picture, design point, scale on wide screens, raised by half the y offset, checked edges, banner
+    PLACED = [("Eat_Charcter_1.png", (855, 295), 0.75, False, ("top", "left", "right"), False),
+              ("Eat_Charcter_2.png", (855, 295), 0.75, False, ("top", "left", "right"), False),
+              ("Eat_Charcter_1.png", (560, 300), 0.75, False, ("top", "left", "right"), False),
+              ("Eat_Charcter_Hand.png", (845, 295), 0.75, False, ("left", "right"), False),
+              ("Loading_4.png", (564, 113), 0.75, True, ("left", "right"), True),
+              ("Loding_Icon.png", (568, 320), 0.75, False, ("top",), False)]
+
+    def test_what_a_child_must_see_stays_on_every_screen_and_clear_of_the_banner(self):
+        for name, (x, y), wide, raised, edges, banner in self.PLACED:
+            with self.subTest(picture=name, at=(x, y)):
+                self.assertEqual(off_screen(Pack.picture(name), x, y, wide, raised, edges, banner), [])
+
+    def test_a_character_drawn_to_its_top_row_is_cut_on_tablets(self):
+        bear = Image.new("RGBA", (584, 900), (0, 0, 0, 0))
+        bear.paste((200, 140, 90, 255), (150, 0, 430, 400))
+        cut = [p.split(":")[0] for p in off_screen(bear, 855, 295, 0.75)]
+        self.assertEqual(cut, ["1280x800", "800x480"])
+
+    def test_a_bar_low_in_its_picture_meets_the_banner(self):
+        bar = Image.new("RGBA", (400, 60), (90, 190, 100, 255))
+        self.assertTrue(any("banner" in p for p in off_screen(bar, 564, 113, 0.75, True, (), True)))
 
 
 if __name__ == "__main__":

@@ -75,11 +75,20 @@ def pasta_piece(c, dish, cx, cy, s, rot=0.0, color=PASTA):
 
 def pasta_heap(c, dish, cx, cy, rx, ry, n=None, seed=1, color=PASTA):
     """A heap of the dish's pasta filling the ellipse (cx, cy, rx, ry), back pieces first."""
+    from canvas import radial
     rnd = random.Random(seed * 7919 + dish)
     edge = darker(color, 0.72)
-    c.ellipse(cx, cy + ry * 0.1, rx * 0.92, ry * 0.85, fill=rgba(darker(color, 0.9), 235))
+
+    def dome(k, alpha, outline=None):
+        """The heap's body: lit from the top left, in shade at its foot."""
+        c.smooth([(cx + math.cos(a) * rx * k, cy + ry * 0.1 + math.sin(a) * ry * k * 0.92)
+                  for a in (i * math.pi / 8 for i in range(16))],
+                 gradient=radial(cx - rx * 0.25, cy - ry * 0.35, 0, cx, cy, max(rx, ry) * 1.05,
+                                 [(0, rgba(lighter(color, 0.2), alpha)), (0.6, rgba(color, alpha)),
+                                  (1, rgba(darker(color, 0.8), alpha))]),
+                 outline=outline, width=max(1.5, ry / 14))
     if dish in (3, 6):
-        c.ellipse(cx, cy, rx * 0.95, ry * 0.9, fill=color, outline=edge, width=max(1.5, ry / 14))
+        dome(0.95, 255, edge)
         w = max(2.0, ry / (9 if dish == 3 else 4.5))
         for k in range(n or max(8, int(rx * ry / 90))):
             a0 = rnd.uniform(0, 2 * math.pi)
@@ -90,6 +99,7 @@ def pasta_heap(c, dish, cx, cy, rx, ry, n=None, seed=1, color=PASTA):
             c.line(pts, edge, w + 1.5)
             c.line(pts, lighter(color, 0.15), w)
         return
+    dome(0.8, 235)
     s = max(12.0, min(rx * 0.5, ry * 0.95))
     n = n or max(8, int(rx * ry / (s * s * 0.16)))
     pieces = []
@@ -102,14 +112,23 @@ def pasta_heap(c, dish, cx, cy, rx, ry, n=None, seed=1, color=PASTA):
 
 
 def sauce_blob(c, cx, cy, rx, ry, color, alpha=255, seed=3):
+    """A pool of sauce filling about the ellipse (cx, cy, rx, ry): a soft wavy edge, darker where it
+    is thin at the rim, a glossy light on its top left."""
+    from canvas import radial
     rnd = random.Random(seed)
     pts = []
-    for i in range(24):
-        a = 2 * math.pi * i / 24
-        r = 1 + 0.12 * math.sin(a * 3 + rnd.uniform(0, 1)) + rnd.uniform(-0.04, 0.04)
-        pts.append((cx + math.cos(a) * rx * r * 0.92, cy + math.sin(a) * ry * r * 0.9))
-    c.poly(pts, fill=rgba(color, alpha))
-    c.ellipse(cx - rx * 0.3, cy - ry * 0.3, rx * 0.25, ry * 0.18, fill=rgba(lighter(color, 0.5), min(alpha, 150)))
+    for i in range(14):
+        a = 2 * math.pi * i / 14
+        r = 1 + 0.1 * math.sin(a * 3 + rnd.uniform(0, 1)) + rnd.uniform(-0.04, 0.04)
+        pts.append((cx + math.cos(a) * rx * r * 0.88, cy + math.sin(a) * ry * r * 0.86))
+    edge = darker(color, 0.78)
+    c.smooth(pts, gradient=radial(cx - rx * 0.2, cy - ry * 0.25, 0, cx, cy, max(rx, ry),
+                                  [(0, rgba(lighter(color, 0.18), alpha)), (0.7, rgba(color, alpha)),
+                                   (1, rgba(edge, alpha))]),
+             outline=rgba(edge, min(alpha, 200)), width=max(1, min(rx, ry) / 14))
+    c.ellipse(cx - rx * 0.32, cy - ry * 0.32, rx * 0.22, ry * 0.14, fill=rgba(lighter(color, 0.6), min(alpha, 150)),
+              blur=min(rx, ry) * 0.04)
+    c.ellipse(cx - rx * 0.1, cy - ry * 0.42, rx * 0.06, ry * 0.05, fill=rgba(PAL["white"], min(alpha, 170)))
 
 
 def veg_piece(c, k, cx, cy, s, seed=0):

@@ -4,8 +4,9 @@ import math
 import random
 import re
 
-from canvas import PAL, Canvas, darker, greyed, lighter, rgba
+from canvas import PAL, Canvas, darker, greyed, lighter, linear, radial, rgba
 import food
+import kitchen
 from food import pasta_heap, pasta_piece
 
 INK = PAL["ink"]
@@ -55,52 +56,6 @@ def draw_shadow(c, name):
     (pw, ph), (px, py), s = SHADOWS[name]
     fx, fw = FOOT.get(name, (pw / 2, pw * 0.9))
     soft_shadow(c, Frame(px, py, c.w, c.h, s), fx, 6, fw / 2, max(6, ph * 0.05))
-
-
-# ---------------------------------------------------------------- scenery
-def background(c, wall, accent, seed):
-    rnd = random.Random(seed)
-    c.rect(0, 0, c.w, c.h, fill=wall)
-    # tiles on the lower wall, a shelf and a window; flat shapes that read as a kitchen
-    tile = 60
-    for y in range(int(c.h * 0.45), c.h, tile):
-        for x in range(0, c.w, tile):
-            col = lighter(wall, 0.35) if (x // tile + y // tile) % 2 else lighter(wall, 0.15)
-            c.rect(x + 2, y + 2, x + tile - 2, y + tile - 2, fill=col, radius=6)
-    c.rect(0, c.h * 0.45 - 10, c.w, c.h * 0.45, fill=darker(wall, 0.85))
-    wx = c.w * 0.5
-    c.rect(wx - 170, 90, wx + 170, 330, fill=PAL["white"], radius=16)
-    c.rect(wx - 155, 105, wx + 155, 315, fill=PAL["sky"], radius=10)
-    c.circle(wx + 90, 160, 34, fill=PAL["yellow"])
-    c.ellipse(wx - 60, 200, 60, 22, fill=PAL["white"])
-    c.line([(wx, 105), (wx, 315)], PAL["white"], 10)
-    c.line([(wx - 155, 210), (wx + 155, 210)], PAL["white"], 10)
-    # The shelves stand high enough that the panels the stations lower over the wall (y 496..606
-    # at 551 on a phone, where the wall is squeezed to 0.71) hide their jars whole instead of
-    # leaving the jars' feet and the shelf peeking out below.
-    shelf = 190
-    for sx in (c.w * 0.2, c.w * 0.8):
-        c.rect(sx - 150, shelf, sx + 150, shelf + 16, fill=PAL["wood"], outline=darker(PAL["wood"]), width=2, radius=4)
-        for i in range(4):
-            col = [PAL["red"], accent, PAL["green"], PAL["blue"]][(i + seed) % 4]
-            x = sx - 110 + i * 72
-            h = rnd.randint(50, 80)
-            c.rect(x - 22, shelf - h, x + 22, shelf, fill=col, outline=darker(col), width=3, radius=8)
-            c.rect(x - 14, shelf - h - 14, x + 14, shelf - h, fill=darker(col, 0.8), radius=4)
-    # a row of hanging utensils
-    for i, x in enumerate((c.w * 0.33, c.w * 0.36, c.w * 0.64, c.w * 0.67)):
-        c.line([(x, 40), (x, 150)], PAL["steel"], 8)
-        c.circle(x, 160, 18, fill=PAL["steel"], outline=darker(PAL["steel"]), width=3)
-
-
-def table(c, top, front):
-    c.rect(0, 0, c.w, c.h, fill=top)
-    for i in range(12):
-        y = 40 + i * 34
-        c.line([(0, y), (c.w, y + ((i * 37) % 11) - 5)], darker(top, 0.9), 3)
-    c.rect(0, 0, c.w, 16, fill=lighter(top, 0.3))
-    c.rect(0, c.h - 70, c.w, c.h, fill=front)
-    c.rect(0, c.h - 74, c.w, c.h - 66, fill=darker(front, 0.8))
 
 
 # ---------------------------------------------------------------- buttons and icons
@@ -284,71 +239,102 @@ def plate(c, col=PAL["white"], rim=PAL["blue"], front=False):
         c.arc(cx, cy, rx - 6, ry - 6, 15, 165, col, max(4, c.w / 50))
 
 
-# ---------------------------------------------------------------- the character
-def character(c, chewing=False):
-    cx, face_y, r = 292, 184, 150
-    fur, edge = (200, 140, 90), darker((200, 140, 90), 0.6)
-    # body and shirt
-    c.rect(cx - 250, 320, cx + 250, c.h + 40, fill=PAL["orange"], outline=darker(PAL["orange"]), width=6,
-           radius=140)
-    c.rect(cx - 40, 330, cx + 40, 520, fill=PAL["white"], radius=20)
-    c.poly([(cx - 30, 340), (cx + 30, 340), (cx, 380)], fill=PAL["red"])
-    for ex in (cx - 125, cx + 125):
-        c.circle(ex, face_y - 120, 55, fill=fur, outline=edge, width=6)
-        c.circle(ex, face_y - 120, 30, fill=PAL["pink"])
-    c.circle(cx, face_y, r, fill=fur, outline=edge, width=6)
-    c.ellipse(cx, face_y + 70, 85, 62, fill=lighter(fur, 0.55))
-    c.ellipse(cx, face_y + 35, 24, 16, fill=PAL["ink"])
-    for ex in (cx - 50, cx + 50):  # eyes at the blink's place
-        c.ellipse(ex, face_y, 22, 27, fill=PAL["white"], outline=edge, width=3)
-        c.circle(ex + 4, face_y + 3, 12, fill=PAL["ink"])
-        c.circle(ex + 8, face_y - 3, 4, fill=PAL["white"])
-    for ex in (cx - 95, cx + 95):
-        c.ellipse(ex, face_y + 55, 22, 13, fill=rgba(PAL["pink"], 160))
-    if chewing:
-        c.line([(cx - 36, face_y + 82), (cx - 12, face_y + 90), (cx + 12, face_y + 82), (cx + 36, face_y + 90)],
-               PAL["ink"], 6)
-        for ex in (cx - 80, cx + 80):
-            c.circle(ex, face_y + 75, 30, fill=lighter(fur, 0.3))
-    else:
-        c.pie(cx, face_y + 78, 42, 36, 0, 180, fill=(150, 40, 50))
-        c.ellipse(cx, face_y + 100, 20, 9, fill=PAL["pink"])
-    # chef hat
-    # chef hat, kept inside the picture's top edge
-    c.rect(cx - 80, face_y - r + 6, cx + 80, face_y - r + 40, fill=PAL["white"], outline=PAL["steel"], width=4,
-           radius=10)
-    for dx in (-52, 0, 52):
-        c.circle(cx + dx, face_y - r - 2, 32, fill=PAL["white"], outline=PAL["steel"], width=4)
-    c.rect(cx - 74, face_y - r - 4, cx + 74, face_y - r + 22, fill=PAL["white"])
-
-
-def eyeblink(c):
-    fur = (200, 140, 90)
-    for ex in (50, 150):
-        c.ellipse(ex, 35, 25, 30, fill=fur)
-        c.arc(ex, 30, 20, 14, 20, 160, PAL["ink"], 5)
-
-
-def char_hands(c):
-    skin = (200, 140, 90)
-    for x in (150, 434):
-        c.rect(x - 45, -20, x + 45, 120, fill=PAL["orange"], outline=darker(PAL["orange"]), width=5, radius=30)
-        c.ellipse(x, 150, 70, 52, fill=skin, outline=darker(skin, 0.6), width=5)
-        for i in range(3):
-            c.ellipse(x - 32 + i * 32, 196, 20, 16, fill=skin, outline=darker(skin, 0.6), width=4)
-
-
 # ---------------------------------------------------------------- dispatch
-def dish_on_plate(c, dish, seed=1, steam=False):
+# The level select's pages stand at x 535 (a truncated DesignPoint), 33 units left of the centre;
+# each page's pictures carry their content that far to the right.
+PAGE_SHIFT = 33
+ROOMS = {"PlayBg.png": "kitchen", "LastView_Bg.png": "dining", "Loding_Bg.png": "loading",
+         "SplashScreen2.png": "splash"}
+
+
+def dish_on_plate(c, dish, seed=1, cx=None):
+    """A plated dish, the plate high in its picture: the title table's front row stands low, where
+    a banner may cover the bottom of the screen."""
     w, h = c.w, c.h
-    cx = w / 2
-    plate_rx = min(w * 0.42, 150)
-    c.ellipse(cx, h * 0.78, plate_rx, h * 0.17, fill=darker(PAL["white"], 0.8))
-    c.ellipse(cx, h * 0.74, plate_rx, h * 0.17, fill=PAL["white"], outline=food.DESIGNS[dish - 1], width=5)
-    food.sauce_blob(c, cx, h * 0.64, plate_rx * 0.75, h * 0.2, PAL[food.SAUCE_OF_DISH[dish - 1]], seed=dish)
-    pasta_heap(c, dish, cx, h * 0.5, plate_rx * 0.62, h * 0.2, seed=seed)
-    c.circle(cx + plate_rx * 0.3, h * 0.42, 10, fill=PAL["green"])
-    c.circle(cx - plate_rx * 0.25, h * 0.4, 8, fill=PAL["red"])
+    cx = w / 2 if cx is None else cx
+    prx, pry, py = min(w * 0.42, 150), h * 0.16, h * 0.56
+    rim = food.DESIGNS[dish - 1]
+    c.ellipse(cx, py + pry * 0.35, prx * 1.02, pry * 1.05, fill=(40, 30, 20, 80), blur=pry * 0.12)
+    c.ellipse(cx, py + pry * 0.14, prx * 0.98, pry, fill=(200, 204, 214))    # the plate's thickness
+    c.path(kitchen._ellipse_cmds(cx, py, prx, pry),
+           gradient=linear(0, py - pry, 0, py + pry, [(0, PAL["white"]), (1, (226, 230, 238))]),
+           outline=darker(rim, 0.8), width=max(2, w / 110))
+    c.ellipse(cx, py, prx * 0.9, pry * 0.84, outline=rim, width=max(3, w / 70))
+    c.ellipse(cx, py + pry * 0.06, prx * 0.72, pry * 0.62, fill=(238, 240, 246))
+    sauce = PAL[food.SAUCE_OF_DISH[dish - 1]]
+    food.sauce_blob(c, cx, py - pry * 0.06, prx * 0.72, pry * 0.7, sauce, seed=dish)
+    pasta_heap(c, dish, cx, h * 0.44, prx * 0.56, h * 0.17, seed=seed)
+    # a spoonful of the sauce on top and grated cheese over it
+    food.sauce_blob(c, cx + prx * 0.02, h * 0.4, prx * 0.26, h * 0.07, sauce, seed=dish + 20)
+    rnd = random.Random(dish)
+    for _ in range(14):
+        a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(0.1, 1)
+        c.rect(cx + math.cos(a) * prx * 0.3 * r, h * 0.4 + math.sin(a) * h * 0.08 * r,
+               cx + math.cos(a) * prx * 0.3 * r + max(2, w / 110), h * 0.4 + math.sin(a) * h * 0.08 * r + max(2, w / 140),
+               fill=(255, 248, 210))
+    # a basil leaf and a cherry tomato on top
+    lx, ly = cx + prx * 0.24, h * 0.36
+    c.smooth([(lx - 12, ly), (lx, ly - 8), (lx + 14, ly - 2), (lx, ly + 6)], fill=PAL["dgreen"],
+             outline=darker(PAL["dgreen"], 0.7), width=1.5)
+    tx, ty, tr = cx - prx * 0.22, h * 0.37, max(6, h * 0.04)
+    c.circle(tx, ty, tr, fill=PAL["red"], outline=darker(PAL["red"], 0.7), width=1.5)
+    c.circle(tx - tr * 0.35, ty - tr * 0.35, tr * 0.3, fill=(255, 255, 255, 190))
+
+
+def _round_rect(x0, y0, x1, y1, r):
+    k = 0.5523 * r
+    return [("M", x0 + r, y0), ("L", x1 - r, y0), ("C", x1 - r + k, y0, x1, y0 + r - k, x1, y0 + r),
+            ("L", x1, y1 - r), ("C", x1, y1 - r + k, x1 - r + k, y1, x1 - r, y1), ("L", x0 + r, y1),
+            ("C", x0 + r - k, y1, x0, y1 - r + k, x0, y1 - r), ("L", x0, y0 + r),
+            ("C", x0, y0 + r - k, x0 + r - k, y0, x0 + r, y0), ("Z",)]
+
+
+def title_badge(c, x=0, y=0):
+    """The title's badge (468x360 at its top-left x, y): ribbon ends, a plated dish below the words."""
+    w, h = 468, 360
+    c.rect(x + 10, y + 48, x + w - 8, y + h - 2, fill=rgba(darker(PAL["orange"], 0.6), 160), blur=3)
+    for s in (-1, 1):
+        ex = x + (0 if s < 0 else w)
+        ix = x + (60 if s < 0 else w - 60)
+        c.poly([(ex, y + 64), (ix, y + 44), (ix, y + 128), (ex, y + 146), (ex - s * 22, y + 104)],
+               fill=PAL["red"], outline=darker(PAL["red"], 0.7), width=3)
+    c.path(_round_rect(x + 8, y + 40, x + w - 8, y + h - 8, 50),
+           gradient=linear(0, y + 40, 0, y + h - 8, [(0, (255, 228, 110)), (1, (255, 196, 40))]),
+           outline=PAL["orange"], width=10)
+    c.path(_round_rect(x + 22, y + 54, x + w - 22, y + 96, 20), fill=(255, 255, 255, 70))
+    dc = Canvas(260, 160, c.ss)
+    dish_on_plate(dc, 3)
+    kitchen.stamp(c, dc, x + w / 2 - 130, y + h - 175)
+
+
+def title_words(c, x=0, y=0):
+    """The title's words (400x140 at its top-left x, y)."""
+    w, h = 400, 140
+    c.fit_text(x + w / 2, y + h * 0.32, "PASTA", w - 10, h * 0.55, fill=PAL["red"], outline=PAL["white"], width=5)
+    c.fit_text(x + w / 2, y + h * 0.78, "KITCHEN", w - 60, h * 0.34, fill=PAL["blue"], outline=PAL["white"], width=4)
+
+
+def splash_logo(c):
+    """The splash logo: the title's own badge and words, whole, with a sparkle to either side."""
+    bx = (c.w - 468) / 2
+    title_badge(c, bx, 0)
+    title_words(c, bx + 34, 41)
+    for sx, sy, r in ((bx - 40, 90, 22), (bx - 60, 200, 14), (bx + 468 + 40, 110, 20), (bx + 468 + 56, 230, 14)):
+        c.star(sx, sy, r, fill=PAL["yellow"], outline=PAL["orange"], width=2, points=4, inner=0.4)
+
+
+def loading_bar(c, k):
+    """The loading bar drawn in the top 60 rows of its picture: the picture is centred at y 113,
+    and the bar sits above a banner at the bottom of a 5:3 screen."""
+    w = c.w
+    y0, y1 = 8, 52
+    c.rect(4, y0 + 4, w - 2, y1 + 4, fill=rgba(darker(PAL["orange"], 0.6), 120), blur=2)
+    c.rect(2, y0, w - 2, y1, fill=PAL["white"], outline=PAL["orange"], width=5, radius=22)
+    fx = 12 + (w - 24) * k / 4
+    c.path(_round_rect(12, y0 + 10, fx, y1 - 10, 12),
+           gradient=linear(0, y0 + 10, 0, y1 - 10, [(0, lighter(PAL["green"], 0.35)), (1, PAL["green"])]))
+    for i in range(k):
+        pasta_piece(c, 5, 12 + (w - 24) * (i + 0.5) / 4, (y0 + y1) / 2, 30)
 
 
 def draw(name, w, h):
@@ -356,29 +342,15 @@ def draw(name, w, h):
     m = re.match
     if name in SHADOWS:
         draw_shadow(c, name)
-    elif name in ("PlayBg.png",):
-        background(c, (255, 214, 165), PAL["teal"], 1)
-    elif name == "LastView_Bg.png":
-        background(c, (190, 225, 245), PAL["pink"], 2)
-    elif name == "Loding_Bg.png":
-        background(c, (255, 200, 210), PAL["yellow"], 3)
-        c.rect(0, 0, w, h, fill=(255, 255, 255, 90))
-    elif name == "SplashScreen2.png":
-        background(c, (255, 236, 150), PAL["red"], 4)
-        c.rect(0, 0, w, h, fill=(255, 255, 255, 110))
-    elif name in ("PlayBgTable.png",):
-        table(c, PAL["wood"], darker(PAL["wood"], 0.8))
+    elif name in ROOMS:
+        kitchen.room(c, ROOMS[name])
+    elif name == "PlayBgTable.png":
+        kitchen.worktop(c)
     elif name == "LastView_Bg_tabal.png":
         # a pale hem, not a red band: the bottom edge shows in the photo taken of this table
-        table(c, (250, 250, 245), (240, 214, 214))
-        for x in range(0, w, 60):
-            c.rect(x, 16, x + 30, h - 74, fill=(240, 110, 110, 70))
+        kitchen.dining_table(c)
     elif name == "SplashScreen_2.png":
-        c.rect(10, 10, w - 10, h - 10, fill=PAL["white"], outline=PAL["orange"], width=10, radius=60)
-        dish_canvas = Canvas(300, 180)
-        dish_on_plate(dish_canvas, 3)
-        c.paste(dish_canvas, w / 2 - 150, 150)
-        c.fit_text(w / 2, 90, "Pasta Kitchen", w - 80, 90, fill=PAL["red"], outline=PAL["white"], width=4)
+        splash_logo(c)
     elif name == "Loding_Icon.png":
         c.circle(w / 2, h / 2, w / 2 - 6, fill=PAL["white"], outline=PAL["orange"], width=10)
         c.pie(w / 2, h * 0.5, 100, 90, 0, 180, fill=PAL["red"])
@@ -388,33 +360,23 @@ def draw(name, w, h):
             c.line([(w / 2 + dx, h * 0.38), (w / 2 + dx + 10, h * 0.28), (w / 2 + dx, h * 0.18)],
                    (200, 200, 200, 200), 8)
     elif m(r"Loading_(\d)\.png", name):
-        k = int(m(r"Loading_(\d)\.png", name).group(1))
-        c.rect(2, 8, w - 2, h - 8, fill=PAL["white"], outline=PAL["orange"], width=5, radius=22)
-        c.rect(12, 18, 12 + (w - 24) * k / 4, h - 18, fill=PAL["green"], radius=14)
-        for i in range(k):
-            pasta_piece(c, 5, 12 + (w - 24) * (i + 0.5) / 4, h / 2, 30)
+        loading_bar(c, int(m(r"Loading_(\d)\.png", name).group(1)))
     elif name in ("Eat_Charcter_1.png", "Eat_Charcter_2.png"):
-        character(c, chewing=name.endswith("2.png"))
+        kitchen.bear(c, chewing=name.endswith("2.png"))
     elif name == "Eat_Charcter_Eyeblink.png":
-        eyeblink(c)
+        kitchen.bear_blink(c)
     elif name == "Eat_Charcter_Hand.png":
-        char_hands(c)
+        kitchen.bear_paws(c)
     elif m(r"MainScreenItem_(\d+)\.png", name):
         k = int(m(r"MainScreenItem_(\d+)\.png", name).group(1))
         if k <= 6:
             dish_on_plate(c, k, seed=k)
         else:
-            extra(c, k)
+            (kitchen.salad, kitchen.bread, kitchen.juice, kitchen.cake)[k - 7](c)
     elif name == "Title_Back.png":
-        c.rect(8, 40, w - 8, h - 8, fill=PAL["yellow"], outline=PAL["orange"], width=10, radius=50)
-        c.poly([(0, 60), (60, 40), (60, 120), (0, 140)], fill=PAL["red"])
-        c.poly([(w, 60), (w - 60, 40), (w - 60, 120), (w, 140)], fill=PAL["red"])
-        dc = Canvas(260, 160)
-        dish_on_plate(dc, 3)
-        c.paste(dc, w / 2 - 130, h - 175)
+        title_badge(c)
     elif name == "Title_Up.png":
-        c.fit_text(w / 2, h * 0.32, "PASTA", w - 10, h * 0.55, fill=PAL["red"], outline=PAL["white"], width=5)
-        c.fit_text(w / 2, h * 0.78, "KITCHEN", w - 60, h * 0.34, fill=PAL["blue"], outline=PAL["white"], width=4)
+        title_words(c)
     elif name == "MainScreenPlayBtn.png":
         round_button(c, PAL["green"], ic_play)
     elif name == "MoreAppBtn.png":
@@ -453,53 +415,31 @@ def draw(name, w, h):
     elif name == "MachineOffBtn.png":
         round_button(c, PAL["red"], ic_power, (36, 31, 25))
     elif name == "LockSprite.png":
-        c.arc(w / 2, 52, 34, 38, 180, 360, PAL["steel"], 14)
-        c.rect(w / 2 - 34, 48, w / 2 - 20, 70, fill=PAL["steel"])
-        c.rect(w / 2 + 20, 48, w / 2 + 34, 70, fill=PAL["steel"])
-        c.rect(10, 62, w - 10, h - 6, fill=PAL["yellow"], outline=darker(PAL["yellow"], 0.6), width=5, radius=18)
-        c.circle(w / 2, 96, 12, fill=PAL["ink"])
-        c.rect(w / 2 - 5, 96, w / 2 + 5, 118, fill=PAL["ink"])
+        x = w / 2 + PAGE_SHIFT
+        c.arc(x, 52, 34, 38, 180, 360, PAL["steel"], 14)
+        c.rect(x - 34, 48, x - 20, 70, fill=PAL["steel"])
+        c.rect(x + 20, 48, x + 34, 70, fill=PAL["steel"])
+        c.rect(x - 50, 62, x + 50, h - 6, fill=PAL["yellow"], outline=darker(PAL["yellow"], 0.6), width=5, radius=18)
+        c.circle(x, 96, 12, fill=PAL["ink"])
+        c.rect(x - 5, 96, x + 5, 118, fill=PAL["ink"])
     elif m(r"Level_Pasta(_Lock)?_(\d)\.png", name):
         g = m(r"Level_Pasta(_Lock)?_(\d)\.png", name)
-        dish_on_plate(c, int(g.group(2)), seed=11)
+        dish_on_plate(c, int(g.group(2)), seed=11, cx=w / 2 + PAGE_SHIFT)
         if g.group(1):
             greyed(c)
     elif name == "Pasta_Title_Penal.png":
-        c.rect(4, 10, w - 4, h - 4, fill=darker(PAL["orange"], 0.7), radius=30)
-        c.rect(4, 4, w - 4, h - 12, fill=PAL["orange"], outline=PAL["white"], width=6, radius=30)
+        x0 = 2 * PAGE_SHIFT
+        c.rect(x0 + 4, 10, w - 4, h - 4, fill=darker(PAL["orange"], 0.7), radius=30)
+        c.path(_round_rect(x0 + 4, 4, w - 4, h - 12, 30),
+               gradient=linear(0, 4, 0, h - 12, [(0, lighter(PAL["orange"], 0.3)), (1, PAL["orange"])]),
+               outline=PAL["white"], width=6)
     elif m(r"Pasta_Title_(\d)\.png", name):
         k = int(m(r"Pasta_Title_(\d)\.png", name).group(1))
-        c.fit_text(w / 2, h / 2, food.DISH_NAMES[k - 1], w - 20, h - 16, fill="white", outline=PAL["ink"], width=4)
+        c.fit_text(w / 2 + PAGE_SHIFT, h / 2, food.DISH_NAMES[k - 1], w - 2 * PAGE_SHIFT - 20, h - 16, fill="white",
+                   outline=PAL["ink"], width=4)
     elif name in ("head_move.png", "head_click1.png", "head_click2.png"):
         hand(c, pressed=name == "head_click2.png")
     else:
         import stations
         stations.draw(c, name)
     return c.final()
-
-
-def extra(c, k):
-    """Main-screen table extras 7..10: salad, bread, juice, cake."""
-    w, h = c.w, c.h
-    cx = w / 2
-    if k == 7:
-        c.pie(cx, h * 0.55, 110, 80, 0, 180, fill=PAL["teal"])
-        for i in range(9):
-            c.circle(cx - 80 + i * 20, h * 0.52 - (i % 3) * 10, 22, fill=[PAL["green"], PAL["dgreen"]][i % 2])
-        for dx in (-40, 20, 60):
-            c.circle(cx + dx, h * 0.47, 12, fill=PAL["red"])
-    elif k == 8:
-        c.ellipse(cx, h * 0.8, 120, 22, fill=PAL["wood"])
-        c.ellipse(cx, h * 0.58, 110, 48, fill=(220, 160, 90), outline=darker((220, 160, 90)), width=4)
-        for dx in (-50, 0, 50):
-            c.line([(cx + dx - 15, h * 0.5), (cx + dx + 15, h * 0.62)], lighter((220, 160, 90), 0.4), 6)
-    elif k == 9:
-        c.rect(cx - 40, h * 0.25, cx + 40, h * 0.9, fill=(255, 255, 255, 160), outline=PAL["steel"], width=4,
-               radius=10)
-        c.rect(cx - 34, h * 0.38, cx + 34, h * 0.86, fill=(250, 150, 30, 220), radius=8)
-        c.line([(cx + 10, h * 0.1), (cx + 20, h * 0.5)], PAL["pink"], 8)
-    else:
-        c.ellipse(cx, h * 0.85, 120, 20, fill=PAL["white"])
-        c.rect(cx - 90, h * 0.4, cx + 90, h * 0.82, fill=PAL["pink"], outline=darker(PAL["pink"]), width=4, radius=20)
-        c.rect(cx - 90, h * 0.4, cx + 90, h * 0.52, fill=PAL["white"], radius=20)
-        c.circle(cx, h * 0.36, 14, fill=PAL["red"])

@@ -8,7 +8,7 @@ from PIL import ImageFilter
 from canvas import PAL, Canvas, cut_ellipse, darker, lighter, linear, radial, rgba
 import canvas
 import food
-from kitchen import glossy_oval, glossy_rect, glow, oval, rounded, shine
+from shapes import glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
 import serving
 from pictures import bottle, content_fill, plate
