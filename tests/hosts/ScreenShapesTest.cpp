@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -57,6 +59,10 @@ struct Moment {
   void (*act)(eng::Scene&) = nullptr;  // what is done first, at `actAt` seconds
   double actAt = 0;
   std::vector<const char*> pictures;  // each must be shown, and every copy of it whole
+  // A picture of the list that stands behind another one drawn over it (the bear behind the
+  // table): what lies below the top of the one in front cannot be seen, on the screen or off it.
+  const char* standsBehind = nullptr;
+  const char* inFront = nullptr;
 };
 
 // Stations are read at 0.9 s, before the first cue starts its item wobbling, unless said.
@@ -71,7 +77,8 @@ const Moment kMoments[] = {
         "PrivacyPolicyBtn.png", "MoreAppBtn.png",             // the corner buttons
         "MainScreenItem_1.png", "MainScreenItem_2.png", "MainScreenItem_3.png",  // the dishes on the table
         "MainScreenItem_4.png", "MainScreenItem_5.png", "MainScreenItem_6.png", "MainScreenItem_7.png",
-        "MainScreenItem_8.png", "MainScreenItem_9.png", "MainScreenItem_10.png"}},
+        "MainScreenItem_8.png", "MainScreenItem_9.png", "MainScreenItem_10.png"},
+     "Eat_Charcter_1.png", "LastView_Bg_tabal.png"},
     {"View_1", "the dough station's start", 0, 0.9, nullptr, 0, {
         "View_1_BowlDown.png", "View_1_Bowlup.png",                              // the bowl it all goes into
         "View_1_FlorBowl.png", "View_1_SlotBottle.png", "View_1_OilBottel.png",  // the items to drag
@@ -125,7 +132,8 @@ const Moment kMoments[] = {
         "SettingItem1.png"}},
     {"View_7", "the eating table 1.2 s after next (the bear has come in)", 0, 5.2, PressNextAtTheTable, 4.0, {
         "Eat_Charcter_1.png", "Eat_Charcter_Hand.png",  // the bear the child feeds
-        "CameraBtn.png"}},                              // the camera, for the photo at the end
+        "CameraBtn.png"},                               // the camera, for the photo at the end
+     "Eat_Charcter_1.png", "LastView_Bg_tabal.png"},
 };
 // clang-format on
 
@@ -144,21 +152,28 @@ std::string Pixels(float v) {
 
 // Why `name` is not wholly on a screen of `screen` pixels: "" when it is, else what is missing
 // or by how much each edge cuts what of it can be seen (its transparent margin may run off).
-// Half a pixel shows nothing.
-std::string Fault(const std::vector<ShownPicture>& shown, const std::string& name, eng::Size screen) {
+// A pixel shows nothing: the box reaches half a picture pixel past the last one that shows.
+std::string Fault(const std::vector<ShownPicture>& shown, const std::string& name, eng::Size screen,
+                  const char* inFront) {
   std::string fault;
   bool found = false;
-  for (const ShownPicture& p : shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const ShownPicture& p = shown[i];
     if (p.name != name) continue;
     found = true;
-    const eng::Rect& r = p.visible;
+    eng::Rect r = p.visible;
+    for (std::size_t j = i + 1; inFront != nullptr && j < shown.size(); ++j) {
+      const eng::Rect& front = shown[j].visible;
+      if (shown[j].name != inFront || front.minX() > r.minX() || front.maxX() < r.maxX()) continue;
+      if (front.minY() < r.maxY()) r.size.height = std::max(0.0f, front.minY() - r.minY());
+    }
     const std::pair<const char*, float> over[] = {{"left", -r.minX()},
                                                   {"top", -r.minY()},
                                                   {"right", r.maxX() - screen.width},
                                                   {"bottom", r.maxY() - screen.height}};
     std::string cut;
     for (const auto& [edge, pixels] : over) {
-      if (pixels > 0.5f) cut += std::string(cut.empty() ? "" : ", ") + Pixels(pixels) + " px at the " + edge;
+      if (pixels > 1.0f) cut += std::string(cut.empty() ? "" : ", ") + Pixels(pixels) + " px at the " + edge;
     }
     if (!cut.empty()) {
       fault += std::string(fault.empty() ? "" : "; ") + "cut by " + cut + " (its visible box [" +
@@ -219,7 +234,9 @@ TEST_P(Landscape, WhatAChildNeedsLiesWhollyOnTheScreen) {
     const std::vector<ShownPicture> shown = play(m);
     ASSERT_FALSE(shown.empty()) << m.what << ": nothing was read";
     for (const char* name : m.pictures) {
-      const std::string fault = Fault(shown, name, screen);
+      const std::string fault =
+          Fault(shown, name, screen,
+                name == std::string_view(m.standsBehind ? m.standsBehind : "") ? m.inFront : nullptr);
       if (!fault.empty())
         ADD_FAILURE() << ShapeName(GetParam()) << ", " << m.what << ": " << name << " " << fault;
     }
