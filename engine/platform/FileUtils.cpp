@@ -47,6 +47,29 @@ bool isRegularFile(const std::string& path) {
   return fs::is_regular_file(fs::path(path), ec);
 }
 
+// What stands at `path` when it is there but is not a regular file ("a folder", "a FIFO"), or ""
+// when nothing is there.
+std::string whatElseIsThere(const std::string& path) {
+  std::error_code ec;
+  switch (fs::status(fs::path(path), ec).type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+    case fs::file_type::regular:
+      return {};
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
 // `path` with `root` + "/" as a prefix and a clean relative rest.
 bool liesInside(const std::string& path, const std::string& root) {
   if (root.empty() || path.size() <= root.size() + 1) return false;
@@ -159,7 +182,11 @@ std::string FileUtils::findFile(const std::string& name, std::string* error) con
       return {};
     }
     if (isRegularFile(name)) return name;
-    if (error) *error = "file " + inQuotes(name) + " not found";
+    if (error) {
+      const std::string other = whatElseIsThere(name);
+      *error =
+          "file " + inQuotes(name) + (other.empty() ? " not found" : " is " + other + ", not a regular file");
+    }
     return {};
   }
   std::string why;
@@ -167,11 +194,18 @@ std::string FileUtils::findFile(const std::string& name, std::string* error) con
     if (error) *error = "refused file name " + inQuotes(name) + ": " + why;
     return {};
   }
+  std::string other;  // the first thing by that name that is not a file, to say so
   for (const std::string& root : searchPaths_) {
     std::string candidate = root == "/" ? "/" + name : root + "/" + name;
     if (isRegularFile(candidate)) return candidate;
+    if (other.empty()) {
+      const std::string what = whatElseIsThere(candidate);
+      if (!what.empty()) other = inQuotes(candidate) + " is " + what + ", not a regular file";
+    }
   }
-  if (error) {
+  if (error && !other.empty()) {
+    *error = "file " + inQuotes(name) + " cannot be read: " + other;
+  } else if (error) {
     std::string roots;
     for (const std::string& root : searchPaths_) roots += (roots.empty() ? "" : ", ") + inQuotes(root);
     *error = "file " + inQuotes(name) + " not found in the asset folders (" +

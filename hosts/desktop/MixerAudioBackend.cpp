@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "hosts/desktop/SoundFile.h"
 
 namespace player {
 namespace {
@@ -36,26 +35,16 @@ MixerAudioBackend::~MixerAudioBackend() { end(); }
 
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& file) {
   if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-  const std::string path = eng::FileUtils::getInstance().fullPathForFilename(file);
-  Mix_Chunk* c = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-  if (c == nullptr) {
-    eng::Log::error("audio",
-                    file + ": cannot play this sound" +
-                        (path.empty() ? std::string(" (not found)") : ": " + std::string(Mix_GetError())));
-  }
-  chunks_[file] = c;  // a file that failed is not tried again every time
+  Mix_Chunk* c = SoundFile::loadEffect(file);  // says why when it cannot
+  chunks_[file] = c;                           // a file that failed is not tried again every time
   return c;
 }
 
 void MixerAudioBackend::playBackgroundMusic(const std::string& file, bool loop) {
   if (!ensureOpen(nullptr)) return;
   stopBackgroundMusic();
-  const std::string path = eng::FileUtils::getInstance().fullPathForFilename(file);
-  music_ = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-  if (music_ == nullptr) {
-    eng::Log::error("audio", file + ": cannot play this music");
-    return;
-  }
+  music_ = SoundFile::loadMusic(file, musicBytes_);  // says why when it cannot
+  if (music_ == nullptr) return;
   Mix_VolumeMusic(mixVolume(musicVolume_));
   Mix_PlayMusic(music_, loop ? -1 : 1);
 }

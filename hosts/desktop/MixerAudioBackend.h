@@ -1,5 +1,6 @@
 // The desktop player's speakers: the engine's audio backend over SDL2_mixer. Asset names are
-// resolved through the engine's asset search path; sounds are decoded once and kept until end().
+// resolved through the engine's asset search path and read and bounded as SoundFile says;
+// effects are decoded once and kept until end(), music streams.
 // Pitch is not supported by the mixer and is ignored. Main thread only.
 #pragma once
 
@@ -49,6 +50,7 @@ class MixerAudioBackend : public eng::AudioBackend {
   static constexpr int kChannels = 32;
   bool open_ = false;
   Mix_Music* music_ = nullptr;
+  std::string musicBytes_;  // the music streams from these
   std::map<std::string, Mix_Chunk*> chunks_;
   std::vector<unsigned> channelIds_ = std::vector<unsigned>(kChannels, 0);  // effect id playing per channel
   std::vector<float> channelGains_ = std::vector<float>(kChannels, 1.0f);

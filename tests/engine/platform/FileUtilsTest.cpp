@@ -111,6 +111,13 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndSaysWhyWhenItCannot) {
   EXPECT_THAT(error, HasSubstr(first.path()));
   EXPECT_FALSE(files.getDataFromFile(first / "missing.bin", &error));
   EXPECT_THAT(error, HasSubstr(first / "missing.bin"));
+
+  // Something by that name that is not a file is named for what it is, not as missing.
+  std::filesystem::create_directory(first / "folder.png");
+  EXPECT_FALSE(files.getDataFromFile("folder.png", &error));
+  EXPECT_THAT(error, HasSubstr("is a folder, not a regular file"));
+  EXPECT_EQ(files.findFile(first / "folder.png", &error), "");
+  EXPECT_THAT(error, HasSubstr("is a folder, not a regular file"));
 }
 
 TEST_F(FileUtilsTest, MakesTheWritableFolderAndKeepsTheOldOneWhenANewOneCannotBeMade) {
