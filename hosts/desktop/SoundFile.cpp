@@ -86,6 +86,25 @@ bool readSound(const std::string& file, std::string& bytes) {
   return true;
 }
 
+SDL_RWops* memoryOf(const std::string& bytes) {
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// What `decode` makes of the file, with the decoder's own lines caught and said in one line.
+template <typename Decode>
+auto decoded(const std::string& file, const char* kind, Decode decode) {
+  StderrCapture capture;
+  auto* sound = decode();
+  const std::string said = decoderSaid(capture.text());
+  if (sound == nullptr) {
+    eng::Log::error(kTag, file + ": cannot play this " + kind + ": " + std::string(Mix_GetError()) + said);
+  } else if (!said.empty()) {
+    eng::Log::printf(eng::LogLevel::Warn, kTag, "%s: played as far as it decodes%s", file.c_str(),
+                     said.c_str());
+  }
+  return sound;
+}
+
 }  // namespace
 
 Mix_Chunk* SoundFile::loadEffect(const std::string& file) {
@@ -100,31 +119,13 @@ Mix_Chunk* SoundFile::loadEffect(const std::string& file) {
     eng::Log::error(kTag, file + what);
     return nullptr;
   }
-  StderrCapture capture;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  const std::string said = decoderSaid(capture.text());
-  if (chunk == nullptr) {
-    eng::Log::error(kTag, file + ": cannot play this sound: " + std::string(Mix_GetError()) + said);
-  } else if (!said.empty()) {
-    eng::Log::printf(eng::LogLevel::Warn, kTag, "%s: played as far as it decodes%s", file.c_str(),
-                     said.c_str());
-  }
-  return chunk;
+  return decoded(file, "sound", [&] { return Mix_LoadWAV_RW(memoryOf(bytes), 1); });
 }
 
 Mix_Music* SoundFile::loadMusic(const std::string& file, std::string& bytes) {
   if (!readSound(file, bytes)) return nullptr;
-  StderrCapture capture;
   // Streamed: however long it plays, only the file's bytes are held.
-  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  const std::string said = decoderSaid(capture.text());
-  if (music == nullptr) {
-    eng::Log::error(kTag, file + ": cannot play this music: " + std::string(Mix_GetError()) + said);
-  } else if (!said.empty()) {
-    eng::Log::printf(eng::LogLevel::Warn, kTag, "%s: played as far as it decodes%s", file.c_str(),
-                     said.c_str());
-  }
-  return music;
+  return decoded(file, "music", [&] { return Mix_LoadMUS_RW(memoryOf(bytes), 1); });
 }
 
 }  // namespace player
