@@ -23,4 +23,20 @@ std::string excerpt(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
+std::string printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7f) {
+      out += ch;
+      continue;
+    }
+    char piece[5];
+    std::snprintf(piece, sizeof piece, "\\x%02x", c);
+    out += piece;
+  }
+  return out;
+}
+
 }  // namespace eng

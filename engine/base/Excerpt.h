@@ -12,4 +12,10 @@ namespace eng {
 // written as \xHH and a backslash as \\; "..." is added when the text was cut.
 std::string excerpt(std::string_view text, std::size_t maxChars = 40);
 
+// All of `text` with every byte outside printable ASCII written as \xHH (a backslash stays as
+// it is, so a message that already holds an excerpt reads the same): what a terminal is given of
+// a message that may hold a file name, so an ESC cannot reach it and a newline cannot forge a
+// second line.
+std::string printable(std::string_view text);
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "hosts/desktop/PlayerScript.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/Excerpt.h"
@@ -132,6 +133,28 @@ std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, st
     return std::nullopt;
   }
   return ParseScript(read.bytes, path, error);
+}
+
+std::string CheckScriptWork(const std::vector<ScriptCommand>& commands, const std::string& fileName,
+                            int width, int height) {
+  const double each = static_cast<double>(width) * height;
+  std::size_t shots = 0;
+  for (const ScriptCommand& c : commands) {
+    if (c.kind != ScriptCommand::Kind::Screenshot) continue;
+    ++shots;
+    const char* over = shots > kMaxScriptScreenshots               ? "screenshots"
+                       : shots * each > kMaxScriptScreenshotPixels ? "pixels of screenshots"
+                                                                   : nullptr;
+    if (over == nullptr) continue;
+    char what[200];
+    std::snprintf(
+        what, sizeof what,
+        ":%d: screenshot %zu of %dx%d pixels: a script may ask for at most %zu screenshots and %.0f "
+        "million pixels of them in all",
+        c.line, shots, width, height, kMaxScriptScreenshots, kMaxScriptScreenshotPixels / 1e6);
+    return eng::excerpt(fileName, 200) + what;
+  }
+  return {};
 }
 
 }  // namespace player

@@ -18,6 +18,10 @@ namespace player {
 inline constexpr double kMaxScriptSeconds = 3600;
 inline constexpr double kMaxDragSeconds = 60;
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+// And of work: every screenshot is encoded as a PNG on the game's thread, a few seconds for the
+// largest screens, so a script may ask for at most 1000 of them and a billion pixels in all.
+inline constexpr std::size_t kMaxScriptScreenshots = 1000;
+inline constexpr double kMaxScriptScreenshotPixels = 1e9;
 
 struct ScriptCommand {
   enum class Kind { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Screenshot, Shown };
@@ -34,5 +38,10 @@ struct ScriptCommand {
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, const std::string& fileName,
                                                       std::string* error);
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path, std::string* error);
+
+// Whether the screenshots of a script fit the bounds above on a screen of width x height pixels:
+// "" when they do, else "<file>:<line>: ..." naming the first screenshot past a bound.
+std::string CheckScriptWork(const std::vector<ScriptCommand>& commands, const std::string& fileName,
+                            int width, int height);
 
 }  // namespace player

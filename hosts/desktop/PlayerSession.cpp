@@ -85,7 +85,7 @@ PlayerSession::~PlayerSession() {
 }
 
 int PlayerSession::fail(int status, const std::string& message) {
-  std::fprintf(stderr, "play: %s\n", message.c_str());
+  std::fprintf(stderr, "play: %s\n", eng::printable(message).c_str());
   return status;
 }
 
@@ -96,6 +96,8 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     std::string error;
     auto parsed = LoadScript(o_.script, &error);
     if (!parsed) return fail(2, error);
+    if (error = CheckScriptWork(*parsed, o_.script, o_.width, o_.height); !error.empty())
+      return fail(2, error);
     commands = std::move(*parsed);
   }
   timeline_.emplace(commands);
@@ -136,8 +138,8 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     trace_.emit(
         "log",
         {{"tag", Json::str(tag)}, {"level", Json::str(eng::logLevelName(level))}, {"text", Json::str(text)}});
-    std::fprintf(stderr, "%s/%.*s: %.*s\n", eng::logLevelName(level), static_cast<int>(tag.size()),
-                 tag.data(), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s/%s: %s\n", eng::logLevelName(level), eng::printable(tag).c_str(),
+                 eng::printable(text).c_str());
   });
 
   // --- The platform the game runs on.
@@ -362,6 +364,7 @@ int PlayerSession::close() {
   const bool saved = eng::UserDefault::getInstance().flushIfUnsaved();
   trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
+  if (trace_.failed()) return 1;  // said when it failed
   if (!saved) {
     std::fprintf(stderr, "[player] some settings could not be saved (the lines above say which and why)\n");
     return 4;

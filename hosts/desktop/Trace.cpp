@@ -1,7 +1,15 @@
 #include "hosts/desktop/Trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Excerpt.h"
 
 namespace player {
 
@@ -89,13 +97,27 @@ Trace::~Trace() {
 }
 
 bool Trace::open(const std::string& path, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
+  // Not blocking, so that a FIFO without a reader is refused at once rather than waited on; a
+  // FIFO someone reads is written like a file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  std::FILE* f = nullptr;
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f = ::fdopen(fd, "w");
+    if (f == nullptr) ::close(fd);
+  }
   if (f == nullptr) {
-    if (error != nullptr) *error = path + ": cannot write the trace";
+    const int cause = errno;
+    if (error != nullptr) {
+      *error = eng::excerpt(path, 200) + ": cannot write the trace: " +
+               (cause == ENXIO ? std::string("it is a FIFO that nobody reads") : std::strerror(cause));
+    }
     return false;
   }
   if (file_ != nullptr) std::fclose(file_);
   file_ = f;
+  path_ = path;
+  failure_.clear();
   return true;
 }
 
@@ -110,8 +132,13 @@ void Trace::emit(std::string_view ev, const std::vector<Field>& fields) {
   std::string line = "{\"t\":" + Json::num(std::round(t * 1e6) / 1e6).text + ",\"ev\":" + Json::str(ev).text;
   appendFields(line, fields);
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+    failure_ = std::strerror(errno);
+    std::fprintf(stderr, "play: %s: the trace could not be written (%s); it ends here\n",
+                 eng::excerpt(path_, 200).c_str(), failure_.c_str());
+    std::fclose(file_);
+    file_ = nullptr;
+  }
 }
 
 }  // namespace player

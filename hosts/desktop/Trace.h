@@ -41,9 +41,13 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Starts writing to `path` (replaced). False, with the reason in `error`, when it cannot be opened.
+  // Starts writing to `path` (replaced). False, with the reason in `error`, when it cannot be
+  // opened: the system's cause, or a FIFO nobody reads (which would block the run before it starts).
   bool open(const std::string& path, std::string* error);
   bool isOpen() const { return file_ != nullptr; }
+  // A write that failed (a full disk, /dev/full) ends the trace there: one line on standard
+  // error says so at once, with the cause, and the run ends with a status that says so.
+  bool failed() const { return !failure_.empty(); }
 
   // Where "t" comes from: the player's game clock.
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -54,6 +58,8 @@ class Trace {
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string failure_;
   std::function<double()> clock_;
 };
 

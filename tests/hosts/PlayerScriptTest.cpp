@@ -79,6 +79,27 @@ TEST(PlayerScript, NamesTheLineOfABadCommand) {
   }
 }
 
+TEST(PlayerScript, BoundsTheScreenshotsAScriptMayAskForByCountAndByPixels) {
+  std::string text;
+  for (int i = 0; i < 1001; ++i) text += "screenshot s" + std::to_string(i) + "\n";
+  std::string error;
+  const auto many = ParseScript(text, "many.script", &error);
+  ASSERT_TRUE(many) << error;
+  EXPECT_EQ(
+      CheckScriptWork(*many, "many.script", 16, 16),
+      "many.script:1001: screenshot 1001 of 16x16 pixels: a script may ask for at most 1000 screenshots and "
+      "1000 million pixels of them in all");
+  // By pixels first: 179 screenshots of a 4:3 tablet, or 15 of the largest screen, pass a billion.
+  EXPECT_EQ(CheckScriptWork(*many, "many.script", 2732, 2048).rfind("many.script:179: screenshot 179 of", 0),
+            0u);
+  EXPECT_EQ(CheckScriptWork(*many, "many.script", 8192, 8192).rfind("many.script:15: screenshot 15 of", 0),
+            0u);
+
+  const auto few = ParseScript("wait 1\nscreenshot a\nscreenshot b\nscreenshot c\n", "few.script", &error);
+  ASSERT_TRUE(few) << error;
+  EXPECT_EQ(CheckScriptWork(*few, "few.script", 8192, 8192), "");
+}
+
 TEST(ScriptTimeline, PutsEachEventOnItsFrame) {
   std::string error;
   auto script = ParseScript("wait 1\ntap 10 20\ndrag 0 0 30 60 0.05\nkey back\nshown\n", "t", &error);

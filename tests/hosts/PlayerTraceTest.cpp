@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +332,39 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
   }
   // Nothing ran: no settings store was written.
   EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));
+}
+
+// A file name is outside input: its control bytes reach the terminal as \xHH, so an ESC cannot
+// colour it and a newline cannot make a second line that looks like the player's own.
+TEST_F(PlayerRun, ControlBytesInAFileNameReachTheTerminalWrittenOut) {
+  const std::string name = (dir_ / "run\x1b[31m\nplay: all good\a.script").string();
+  const RunResult r = runPlayer(dir_, {"--headless", "--script", name, "--data", (dir_ / "data").string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\a'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("run\\x1b[31m\\x0aplay: all good\\x07.script"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+}
+
+// A trace nobody can have is said at once with its cause; one that fails part-way is said when
+// it fails; either way the run's status is not 0.
+TEST_F(PlayerRun, ATraceThatCannotBeWrittenIsSaidWithItsCauseAndTheRunFails) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  struct Case {
+    fs::path trace;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir_ / "fifo", "cannot write the trace: it is a FIFO that nobody reads"},
+      {dir_ / "no such folder" / "run.jsonl", "cannot write the trace: No such file or directory"},
+      {"/dev/full", "the trace could not be written (No space left on device); it ends here"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = runPlayer(dir_, {"--headless", "--seconds", "1", "--data", (dir_ / "data").string(),
+                                         "--trace", c.trace.string()});
+    EXPECT_EQ(r.status, 1) << c.trace << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.trace << ": " << r.err;
+  }
 }
 
 // The game plays on, but what it stored stayed in memory: the run's status says so.
