@@ -306,8 +306,9 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::span<const std
 }
 
 bool FileUtils::makeFolders(const std::string& path, std::string* why) {
-  std::error_code ec;
-  if (fs::create_directories(fs::path(path), ec) || fs::is_directory(fs::path(path), ec)) return true;
+  std::error_code ec, isFolder;
+  // Its own error code for the second look: the first one holds the cause worth telling.
+  if (fs::create_directories(fs::path(path), ec) || fs::is_directory(fs::path(path), isFolder)) return true;
   // The nearest part of the path that exists tells the real trouble: a file in the way, or a
   // folder that may not be written.
   fs::path existing = fs::path(path);

@@ -390,6 +390,17 @@ TEST_F(PlayerRun, AScreenshotFolderThatCannotBeMadeIsNamedWithItsCause) {
                        "\" is a file, not a folder"),
             std::string::npos)
       << r.err;
+
+  // A folder the system will not let us make says why, not "No such file or directory" (sysfs
+  // refuses even root).
+  if (fs::is_directory("/sys/kernel")) {
+    const RunResult denied =
+        runPlayer(dir_, {"--headless", "--seconds", "0", "--data", "/sys/kernel/pasta-data"});
+    EXPECT_EQ(denied.status, 1);
+    EXPECT_NE(denied.err.find("cannot make \"/sys/kernel/pasta-data\": Operation not permitted"),
+              std::string::npos)
+        << denied.err;
+  }
 }
 
 }  // namespace
