@@ -8,7 +8,6 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
 pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
-pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
 
 # A platform library of the NDK's sysroot as PkgConfig::<name>.
 function(pasta_system_library name library)

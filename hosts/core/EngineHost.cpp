@@ -36,22 +36,50 @@ void EngineHost::drawContent(eng::Renderer& renderer) const {
 }
 
 EngineHost& EngineHost::instance() {
-  static EngineHost host;
-  return host;
+  // Never destroyed: an app's threads (a JVM's) may still call in while the process exits.
+  static EngineHost* host = new EngineHost();
+  return *host;
 }
 
-EngineHost::Turn::Turn(EngineHost& host) : host_(host) {
-  host_.turnMutex_.lock();
-  ++host_.turnDepth_;
-}
+EngineHost::Turn::Turn(EngineHost& host) : host_(host) { host_.beginTurn(); }
 
 EngineHost::Turn::~Turn() { host_.endTurn(); }
 
+void EngineHost::beginTurn() {
+  std::unique_lock lock(turnMutex_);
+  const std::thread::id me = std::this_thread::get_id();
+  if (turnOwner_ != me) turnFree_.wait(lock, [this] { return turnDepth_ == 0; });
+  turnOwner_ = me;
+  ++turnDepth_;
+}
+
+bool EngineHost::beginTurnWithin(std::chrono::milliseconds wait) {
+  std::unique_lock lock(turnMutex_);
+  const std::thread::id me = std::this_thread::get_id();
+  // The system clock's wait is the one every thread checker follows.
+  if (turnOwner_ != me && !turnFree_.wait_until(lock, std::chrono::system_clock::now() + wait,
+                                                [this] { return turnDepth_ == 0; }))
+    return false;
+  turnOwner_ = me;
+  ++turnDepth_;
+  return true;
+}
+
 void EngineHost::endTurn() {
+  std::unique_lock lock(turnMutex_);
   // A finish asked for while this turn ran (from a frame's own call, or by a thread that gave
-  // up waiting) takes effect now that nothing of the engine is on the stack.
-  if (--turnDepth_ == 0 && finishAsked_.load() && !tornDown_) tearDown();
-  turnMutex_.unlock();
+  // up waiting) takes effect now that nothing of the engine is on the stack; the turn is still
+  // this thread's meanwhile.
+  if (turnDepth_ == 1 && finishAsked_.load() && !tornDown_) {
+    lock.unlock();
+    tearDown();
+    lock.lock();
+  }
+  if (--turnDepth_ == 0) {
+    turnOwner_ = {};
+    lock.unlock();
+    turnFree_.notify_all();
+  }
 }
 
 bool EngineHost::accepting(const char* what) const {
@@ -267,16 +295,16 @@ void EngineHost::finish() {
   }
   // Refused from now on, also by the rest of a frame that is running on another thread.
   state_.store(State::Finished);
-  std::unique_lock lock(turnMutex_, std::defer_lock);
-  if (!lock.try_lock_for(kFinishWait)) {
+  if (!beginTurnWithin(kFinishWait)) {
     eng::Log::printf(
         eng::LogLevel::Warn, kTag,
         "finish while a frame has run for over %lld ms: the library lets go when that frame returns",
         static_cast<long long>(kFinishWait.count()));
     return;
   }
-  // Inside a frame of this thread's (a call the game made comes back here): its turn ends it.
-  if (turnDepth_ == 0 && !tornDown_) tearDown();
+  // Ends the library as the turn ends, also inside a frame of this thread's (a call the game
+  // made comes back here): then when that frame's turn ends.
+  endTurn();
 }
 
 void EngineHost::tearDown() {

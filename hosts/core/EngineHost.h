@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -155,6 +156,9 @@ class EngineHost {
   bool surfaceCreatedInTurn(int width, int height, const std::function<void()>& beforeLaunch);
   // Lets go of everything the launch made; in a turn, once.
   void tearDown();
+  void beginTurn();
+  // As beginTurn(), waiting `wait` at most; false when another thread held the engine throughout.
+  bool beginTurnWithin(std::chrono::milliseconds wait);
   void endTurn();
   void deliverTouch(TouchPhase phase, int id, eng::Vec2 hostPixels);
   void enterBackground();
@@ -164,8 +168,11 @@ class EngineHost {
   void drawScene(eng::Renderer& renderer);
   void dropGlSurface();
 
-  std::recursive_timed_mutex turnMutex_;
-  int turnDepth_ = 0;  // turns held by the thread holding turnMutex_
+  // Whose turn it is: the thread, and how many turns it holds (nested calls), under turnMutex_.
+  std::mutex turnMutex_;
+  std::condition_variable turnFree_;
+  std::thread::id turnOwner_{};
+  int turnDepth_ = 0;
   std::atomic<bool> finishAsked_{false};
   bool tornDown_ = false;  // in a turn
   std::atomic<State> state_{State::NoSurface};
