@@ -1,8 +1,11 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "engine/base/PlatformLog.h"
 
 namespace eng {
 namespace {
@@ -12,25 +15,35 @@ Log::Sink& currentSink() {
   return sink;
 }
 
+// Recursive: a sink may log itself.
+std::recursive_mutex& sinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warn: return "warn";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warn:
+      return "warn";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
 
 void Log::write(LogLevel level, std::string_view tag, std::string_view text) {
+  std::lock_guard lock(sinkMutex());
   if (const Sink& sink = currentSink()) {
     sink(level, tag, text);
     return;
   }
-  std::fprintf(stderr, "%s/%.*s: %.*s\n", logLevelName(level), static_cast<int>(tag.size()), tag.data(),
-               static_cast<int>(text.size()), text.data());
+  writePlatformLog(level, tag, text);
 }
 
 void Log::printf(LogLevel level, std::string_view tag, const char* format, ...) {
@@ -46,6 +59,9 @@ void Log::printf(LogLevel level, std::string_view tag, const char* format, ...) 
   write(level, tag, std::string_view(buffer.data(), static_cast<size_t>(n > 0 ? n : 0)));
 }
 
-Log::Sink Log::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+Log::Sink Log::setSink(Sink sink) {
+  std::lock_guard lock(sinkMutex());
+  return std::exchange(currentSink(), std::move(sink));
+}
 
 }  // namespace eng

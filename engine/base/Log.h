@@ -1,6 +1,7 @@
 // The engine's debug log: tagged lines with a level, sent to one replaceable sink.
-// The default sink writes "LEVEL/tag: text" to stderr; tests and the headless player install
-// their own to record or trace lines. Not thread-safe: call it from the main thread.
+// Without one, lines go to the platform's log (PlatformLog.h: stderr on a desktop, the system
+// log on Android); tests and the headless player install their own to record or trace lines.
+// Lines may be written from any thread: they reach the sink one at a time, whole.
 #pragma once
 
 #include <cstdarg>
@@ -25,7 +26,7 @@ class Log {
   static void debug(std::string_view tag, std::string_view text) { write(LogLevel::Debug, tag, text); }
   static void error(std::string_view tag, std::string_view text) { write(LogLevel::Error, tag, text); }
 
-  // Replaces the sink and returns the previous one; an empty sink restores stderr.
+  // Replaces the sink and returns the previous one; an empty sink restores the platform's log.
   static Sink setSink(Sink sink);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/image/Image.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -35,8 +36,50 @@ void EngineHost::drawContent(eng::Renderer& renderer) const {
 }
 
 EngineHost& EngineHost::instance() {
-  static EngineHost host;
-  return host;
+  // Never destroyed: an app's threads (a JVM's) may still call in while the process exits.
+  static EngineHost* host = new EngineHost();
+  return *host;
+}
+
+EngineHost::Turn::Turn(EngineHost& host) : host_(host) { host_.beginTurn(); }
+
+EngineHost::Turn::~Turn() { host_.endTurn(); }
+
+void EngineHost::beginTurn() {
+  std::unique_lock lock(turnMutex_);
+  const std::thread::id me = std::this_thread::get_id();
+  if (turnOwner_ != me) turnFree_.wait(lock, [this] { return turnDepth_ == 0; });
+  turnOwner_ = me;
+  ++turnDepth_;
+}
+
+bool EngineHost::beginTurnWithin(std::chrono::milliseconds wait) {
+  std::unique_lock lock(turnMutex_);
+  const std::thread::id me = std::this_thread::get_id();
+  // The system clock's wait is the one every thread checker follows.
+  if (turnOwner_ != me && !turnFree_.wait_until(lock, std::chrono::system_clock::now() + wait,
+                                                [this] { return turnDepth_ == 0; }))
+    return false;
+  turnOwner_ = me;
+  ++turnDepth_;
+  return true;
+}
+
+void EngineHost::endTurn() {
+  std::unique_lock lock(turnMutex_);
+  // A finish asked for while this turn ran (from a frame's own call, or by a thread that gave
+  // up waiting) takes effect now that nothing of the engine is on the stack; the turn is still
+  // this thread's meanwhile.
+  if (turnDepth_ == 1 && finishAsked_.load() && !tornDown_) {
+    lock.unlock();
+    tearDown();
+    lock.lock();
+  }
+  if (--turnDepth_ == 0) {
+    turnOwner_ = {};
+    lock.unlock();
+    turnFree_.notify_all();
+  }
 }
 
 bool EngineHost::accepting(const char* what) const {
@@ -55,10 +98,15 @@ bool EngineHost::accepting(const char* what) const {
 
 void EngineHost::runOnEngine(std::function<void()> task) {
   if (onEngineThread()) {
-    task();
-  } else {
-    eng::Director::getInstance().postToMainThread(std::move(task));
+    Turn turn(*this);
+    // Still the engine's thread once the turn is ours: a surface call on another thread may
+    // have taken the engine over meanwhile.
+    if (onEngineThread()) {
+      task();
+      return;
+    }
   }
+  eng::Director::getInstance().postToMainThread(std::move(task));
 }
 
 void EngineHost::setRenderThreads(int threads) {
@@ -93,10 +141,24 @@ bool EngineHost::acceptsSurface(int width, int height) const {
                      width, height);
     return false;
   }
+  // The frame is one picture: the renderer draws nothing into a larger one.
+  if (!eng::fitsImageLimits(width, height)) {
+    eng::Log::printf(
+        eng::LogLevel::Error, kTag,
+        "surface created with %d x %d pixels: larger than a frame can be (%d px a side, %zu MiB), "
+        "ignored",
+        width, height, eng::kMaxImageSide, eng::kMaxImageBytes >> 20);
+    return false;
+  }
   return true;
 }
 
-bool EngineHost::surfaceCreated(int width, int height) {
+bool EngineHost::surfaceCreated(int width, int height, const std::function<void()>& beforeLaunch) {
+  Turn turn(*this);
+  return surfaceCreatedInTurn(width, height, beforeLaunch);
+}
+
+bool EngineHost::surfaceCreatedInTurn(int width, int height, const std::function<void()>& beforeLaunch) {
   if (!acceptsSurface(width, height)) return false;
   eng::Director& director = eng::Director::getInstance();
   // The thread that draws is the engine's, also when a new surface comes up on a new thread.
@@ -115,17 +177,24 @@ bool EngineHost::surfaceCreated(int width, int height) {
     }
     return true;
   }
+  // A finish asked for on another thread since the check above wins: no launch then.
+  State expected = State::NoSurface;
+  if (!state_.compare_exchange_strong(expected, State::Running)) {
+    eng::Log::error(kTag, "surface created after the library was finished: ignored");
+    return false;
+  }
   width_ = width;
   height_ = height;
+  if (beforeLaunch) beforeLaunch();
   director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
   AppDelegate* app = currentAppDelegate();
   if (app == nullptr) app = &appStartHook();
-  state_.store(State::Running);
   app->applicationDidFinishLaunching();
   return true;
 }
 
 bool EngineHost::advance(float seconds) {
+  Turn turn(*this);
   if (!accepting("frame")) return false;
   if (!onEngineThread()) {
     eng::Log::error(kTag, "frame on another thread than the surface's: ignored");
@@ -139,6 +208,7 @@ bool EngineHost::advance(float seconds) {
 }
 
 const eng::Texture& EngineHost::draw() {
+  Turn turn(*this);
   eng::SoftwareRenderer& renderer = softwareRenderer();
   renderer.setExternalPixels(nullptr);
   drawPicture(renderer, *this);
@@ -146,6 +216,7 @@ const eng::Texture& EngineHost::draw() {
 }
 
 bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
+  Turn turn(*this);
   if (!accepting("frame")) return false;
   if (width != width_ || height != height_ || pixels == nullptr) {
     eng::Log::printf(eng::LogLevel::Error, kTag,
@@ -161,7 +232,8 @@ bool EngineHost::drawInto(std::uint32_t* pixels, int width, int height) {
   return true;
 }
 
-bool EngineHost::glSurfaceCreated(int width, int height) {
+bool EngineHost::glSurfaceCreated(int width, int height, const std::function<void()>& beforeLaunch) {
+  Turn turn(*this);
   if (!acceptsSurface(width, height)) return false;
   // The GL objects first, so that render textures the launch makes draw on the GPU too.
   if (!gl_) gl_ = std::make_unique<eng::gles::GlSurface>();
@@ -173,21 +245,23 @@ bool EngineHost::glSurfaceCreated(int width, int height) {
     eng::Log::printf(eng::LogLevel::Warn, kTag, "GL surface not drawn on (%s): frames go into a pixel buffer",
                      why.c_str());
   }
-  return surfaceCreated(width, height) && onGl;
+  return surfaceCreatedInTurn(width, height, beforeLaunch) && onGl;
 }
 
 bool EngineHost::glSurfaceChanged(int width, int height) {
+  Turn turn(*this);
   if (!accepting("GL surface changed")) return false;
   if (!onEngineThread()) {
     eng::Log::error(kTag, "GL surface changed on another thread than the surface's: ignored");
     return false;
   }
-  return surfaceCreated(width, height);
+  return surfaceCreatedInTurn(width, height, {});
 }
 
 bool EngineHost::hasGlSurface() const { return gl_ && gl_->ready(); }
 
 bool EngineHost::glFrame(float seconds) {
+  Turn turn(*this);
   const bool changed = advance(seconds);
   // advance() has said why when the call cannot draw at all.
   if (state_.load() != State::Running || !onEngineThread()) return false;
@@ -210,14 +284,31 @@ void EngineHost::dropGlSurface() {
 }
 
 bool EngineHost::frame(float seconds, std::uint32_t* pixels, int width, int height) {
+  Turn turn(*this);
   return advance(seconds) && drawInto(pixels, width, height) && frameChanged();
 }
 
 void EngineHost::finish() {
-  if (state_.load() == State::Finished) {
+  if (finishAsked_.exchange(true)) {
     eng::Log::error(kTag, "finish after the library was finished: ignored");
     return;
   }
+  // Refused from now on, also by the rest of a frame that is running on another thread.
+  state_.store(State::Finished);
+  if (!beginTurnWithin(kFinishWait)) {
+    eng::Log::printf(
+        eng::LogLevel::Warn, kTag,
+        "finish while a frame has run for over %lld ms: the library lets go when that frame returns",
+        static_cast<long long>(kFinishWait.count()));
+    return;
+  }
+  // Ends the library as the turn ends, also inside a frame of this thread's (a call the game
+  // made comes back here): then when that frame's turn ends.
+  endTurn();
+}
+
+void EngineHost::tearDown() {
+  tornDown_ = true;
   state_.store(State::Finished);
   renderer_.reset();
   eng::UserDefault::getInstance().flushIfUnsaved();
@@ -229,6 +320,9 @@ void EngineHost::finish() {
 }
 
 void EngineHost::reset() {
+  Turn turn(*this);
+  finishAsked_.store(false);
+  tornDown_ = false;
   renderer_.reset();
   dropGlSurface();
   glMissingLogged_ = false;

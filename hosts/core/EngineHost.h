@@ -5,13 +5,18 @@
 // next frame; on the engine's thread it acts at once. A host with a GL surface has the frames
 // drawn into its context instead of a picture, with the same launch, touches and lifecycle. The
 // JNI entry points and the desktop player both go through here, so a touch means the same to the
-// game whichever host sends it.
+// game whichever host sends it. An app calls from whatever threads it has, at once and in any
+// order: the surface calls, the frames and finish take turns (Turn), and finish waits for the
+// frame that is running.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/Geometry.h"
@@ -35,13 +40,33 @@ class EngineHost {
 
   enum class State { NoSurface, Running, Finished };
 
+  // How long finish() waits for a frame that is running on another thread. A frame that takes
+  // longer finishes the library itself when it returns, so finish() never hangs an app's thread.
+  static constexpr std::chrono::milliseconds kFinishWait{2000};
+
+  // One turn at the engine: while it is held no other thread's surface call, frame or finish
+  // runs. Every such call takes one; a host holds one over calls that belong together (a frame
+  // and the drawing into the buffer it pinned). Taken again on the same thread, it nests.
+  class [[nodiscard]] Turn {
+   public:
+    explicit Turn(EngineHost& host);
+    ~Turn();
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    EngineHost& host_;
+  };
+
   // --- The engine's thread --------------------------------------------------------------------
   // The first call runs the launch on a screen of `width` x `height` pixels, and this thread
   // becomes the engine's (a later call's thread takes over). A later call (the
   // surface made again after a pause) re-attaches without launching: the game keeps the layout
   // of its launch and a new size only rescales the view, touches following it. False (logged)
-  // for a size that is not positive, or after finish().
-  bool surfaceCreated(int width, int height);
+  // for a size that is not positive or too large for the renderer to draw into (the player's
+  // limits), or after finish(). `beforeLaunch` runs in the same turn just before the launch, and
+  // only when this call launches (a host's folders).
+  bool surfaceCreated(int width, int height, const std::function<void()>& beforeLaunch = {});
   // Advances the engine by `seconds` of the host's clock. False while paused: time stands still
   // and there is nothing new to draw.
   bool advance(float seconds);
@@ -58,7 +83,9 @@ class EngineHost {
   // and then `pixels` is left as it was, and when the frame ran but nothing on screen moved.
   bool frame(float seconds, std::uint32_t* pixels, int width, int height);
   // The host is done with the library: the game lets go of its delegate, scenes and sound (and
-  // the GL objects, with the GL surface's context current). Every later call is a log line.
+  // the GL objects, with the GL surface's context current). Every later call is a log line. Any
+  // thread: a frame running on another one is waited for (kFinishWait at most), and a finish
+  // asked for inside a frame takes effect when that frame returns.
   void finish();
 
   // --- A GL surface: the engine's thread, with the surface's context current ---------------------
@@ -67,7 +94,7 @@ class EngineHost {
   // the current context; render textures keep their pictures across a lost context. False
   // (logged) when surfaceCreated() refuses, or when the context cannot run the GL renderer: the
   // host then draws through frame() into a pixel buffer, which keeps working.
-  bool glSurfaceCreated(int width, int height);
+  bool glSurfaceCreated(int width, int height, const std::function<void()>& beforeLaunch = {});
   // The GL surface is now `width` x `height` pixels: as a surface made again at that size.
   bool glSurfaceChanged(int width, int height);
   // advance(), then the running scene and the overlay drawn into the current context's
@@ -126,6 +153,13 @@ class EngineHost {
   bool accepting(const char* what) const;
   bool onEngineThread() const { return engineThread_.load() == std::this_thread::get_id(); }
   void runOnEngine(std::function<void()> task);
+  bool surfaceCreatedInTurn(int width, int height, const std::function<void()>& beforeLaunch);
+  // Lets go of everything the launch made; in a turn, once.
+  void tearDown();
+  void beginTurn();
+  // As beginTurn(), waiting `wait` at most; false when another thread held the engine throughout.
+  bool beginTurnWithin(std::chrono::milliseconds wait);
+  void endTurn();
   void deliverTouch(TouchPhase phase, int id, eng::Vec2 hostPixels);
   void enterBackground();
   void enterForeground();
@@ -134,6 +168,13 @@ class EngineHost {
   void drawScene(eng::Renderer& renderer);
   void dropGlSurface();
 
+  // Whose turn it is: the thread, and how many turns it holds (nested calls), under turnMutex_.
+  std::mutex turnMutex_;
+  std::condition_variable turnFree_;
+  std::thread::id turnOwner_{};
+  int turnDepth_ = 0;
+  std::atomic<bool> finishAsked_{false};
+  bool tornDown_ = false;  // in a turn
   std::atomic<State> state_{State::NoSurface};
   std::atomic<std::thread::id> engineThread_{};
   int width_ = 0, height_ = 0;

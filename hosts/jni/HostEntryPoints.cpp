@@ -2,7 +2,9 @@
 // from the host class path (PASTA_JNI_NAME_*, see NativeMethods.cmake). The surface and the
 // frames (into a pixel buffer, or into the current GL context) come from the host's render thread; touches,
 // the back key, pause and resume may come from any thread and are queued onto the render thread
-// (hostcore::EngineHost). See docs/ANDROID.md for how an activity calls them.
+// (hostcore::EngineHost). Any of them may come from any thread at any time: they take turns at
+// the engine, and finish waits for a running frame. See docs/ANDROID.md for how an activity
+// calls them.
 #include <jni.h>
 
 #include <cstdint>
@@ -29,11 +31,16 @@ std::string javaString(JNIEnv* env, jstring s) {
   return out;
 }
 
-// The folders are the launch's: a surface made again keeps them.
-void takeFolders(JNIEnv* env, jstring writableDir, jstring assetDir) {
-  if (EngineHost::instance().state() != EngineHost::State::NoSurface) return;
-  const std::string writable = javaString(env, writableDir);
-  const std::string assets = javaString(env, assetDir);
+// The folders are the launch's: a surface made again keeps them. Read from Java before the
+// engine's turn, applied in it just before the launch.
+struct Folders {
+  std::string writable, assets;
+  Folders(JNIEnv* env, jstring writableDir, jstring assetDir)
+      : writable(javaString(env, writableDir)), assets(javaString(env, assetDir)) {}
+  void take() const;
+};
+
+void Folders::take() const {
   auto& files = eng::FileUtils::getInstance();
   if (!assets.empty()) files.setSearchPaths({assets});
   if (writable.empty() || !files.setWritablePath(writable)) {
@@ -50,12 +57,15 @@ extern "C" {
 
 JNIEXPORT void JNICALL PASTA_JNI_NAME_nativeSurfaceCreated(JNIEnv* env, jclass, jint width, jint height,
                                                            jstring writableDir, jstring assetDir) {
-  takeFolders(env, writableDir, assetDir);
-  EngineHost::instance().surfaceCreated(width, height);
+  const Folders folders(env, writableDir, assetDir);
+  EngineHost::instance().surfaceCreated(width, height, [&] { folders.take(); });
 }
 
 JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeFrame(JNIEnv* env, jclass, jfloat seconds, jintArray pixels) {
   EngineHost& host = EngineHost::instance();
+  // One turn for the frame and its drawing: a finish from another thread waits for both. The
+  // turn is taken before the array is pinned, so no thread ever waits for it while it pins one.
+  const EngineHost::Turn turn(host);
   // The game runs first, unpinned: it may call the host's static methods.
   if (!host.advance(seconds)) return JNI_FALSE;
   // A host with nothing to show (headless) only steps the game.
@@ -79,8 +89,9 @@ JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeFrame(JNIEnv* env, jclass, jfloa
 // The GL surface view's renderer, on its GL thread with the surface's context current.
 JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_nativeGlSurfaceCreated(JNIEnv* env, jclass, jint width, jint height,
                                                                  jstring writableDir, jstring assetDir) {
-  takeFolders(env, writableDir, assetDir);
-  return EngineHost::instance().glSurfaceCreated(width, height) ? JNI_TRUE : JNI_FALSE;
+  const Folders folders(env, writableDir, assetDir);
+  return EngineHost::instance().glSurfaceCreated(width, height, [&] { folders.take(); }) ? JNI_TRUE
+                                                                                         : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL PASTA_JNI_NAME_nativeGlSurfaceChanged(JNIEnv*, jclass, jint width, jint height) {

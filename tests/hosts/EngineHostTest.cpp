@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -108,6 +109,98 @@ TEST_F(EngineHostTest, ASurfaceMadeAgainKeepsTheLaunchAndDrawsAtItsNewSize) {
   EXPECT_TRUE(log.contains("frame into a 1136 x 640 buffer, but the surface is 568 x 320 pixels"))
       << log.dump();
   EXPECT_EQ(old.front(), 7u);
+}
+
+TEST_F(EngineHostTest, ASurfaceTooLargeForAFrameIsRefusedWithOneLineAndNoFrameClaimsToHaveDrawn) {
+  struct Size {
+    int width, height;
+  };
+  // Over a side, over the bytes of a frame, and both at the most an int holds.
+  const Size sizes[] = {{16385, 16}, {16, 16385}, {8193, 8192}, {2147483647, 2147483647}};
+  std::vector<std::uint32_t> pixels(64 * 64, 0x12345678u);
+  for (const bool launched : {false, true}) {
+    if (launched) {
+      ASSERT_TRUE(host_.surfaceCreated(64, 64));
+    }
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                   (launched ? " on a running game" : " as the first call"));
+      eng::test::LogRecorder log;
+      EXPECT_FALSE(host_.surfaceCreated(size.width, size.height));
+      EXPECT_EQ(log.lines().size(), 1u) << log.dump();
+      EXPECT_TRUE(log.contains("larger than a frame can be")) << log.dump();
+      EXPECT_EQ(host_.state(), launched ? EngineHost::State::Running : EngineHost::State::NoSurface);
+      EXPECT_EQ(host_.width(), launched ? 64 : 0);
+    }
+  }
+  std::fill(pixels.begin(), pixels.end(), 0x12345678u);
+  host_.frame(1.0f / 60.0f, pixels.data(), 64, 64);
+  EXPECT_EQ(pixels.front() >> 24, 0xffu) << "the game draws on at the size it had";
+}
+
+// The first surface call coming from many threads at once: one launch, the host's folders
+// taken once, and every call returns.
+TEST_F(EngineHostTest, SurfacesCreatedOnManyThreadsAtOnceLaunchOnce) {
+  std::atomic<int> launches{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      while (!go.load()) std::this_thread::yield();
+      EXPECT_TRUE(host_.surfaceCreated(64, 64, [&] { launches.fetch_add(1); }));
+    });
+  }
+  go.store(true);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(launches.load(), 1);
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  EXPECT_TRUE(host_.advance(1.0f / 60.0f)) << "this thread took the engine over and runs it";
+}
+
+// Finish from another thread waits for the frame that is running: the frame below stays inside
+// the engine until finish has been asked for, then looks whether finish has already returned.
+TEST_F(EngineHostTest, FinishFromAnotherThreadWaitsForTheRunningFrameAndEndsAfterIt) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  std::atomic<bool> asked{false}, returned{false}, frameDone{false};
+  bool returnedDuringFrame = false;
+  std::thread finisher;
+  host_.setFrameHooks({[&](float) {
+                         if (asked.load()) return;  // only the first frame waits
+                         finisher = std::thread([&] {
+                           asked.store(true);
+                           host_.finish();
+                           returned.store(true);
+                         });
+                         while (!asked.load()) std::this_thread::yield();
+                         // Long enough for a finish that does not wait to be done.
+                         for (int i = 0; i < 20000 && !returned.load(); ++i) std::this_thread::yield();
+                         returnedDuringFrame = returned.load();
+                       },
+                       [&] { frameDone.store(true); }});
+  std::vector<std::uint32_t> pixels(64 * 64);
+  host_.frame(1.0f / 60.0f, pixels.data(), 64, 64);
+  EXPECT_FALSE(returnedDuringFrame) << "finish returned while the frame ran";
+  finisher.join();
+  EXPECT_TRUE(frameDone.load());
+  EXPECT_EQ(host_.state(), EngineHost::State::Finished);
+  EXPECT_EQ(currentAppDelegate(), nullptr) << "the game let go";
+  eng::test::LogRecorder log;
+  EXPECT_FALSE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64));
+  EXPECT_TRUE(log.contains("frame after the library was finished")) << log.dump();
+}
+
+// A finish the frame itself asks for (a call of the game's that comes back to the host) ends
+// the library once the frame has returned, not under it.
+TEST_F(EngineHostTest, FinishAskedForInsideAFrameTakesEffectWhenTheFrameReturns) {
+  ASSERT_TRUE(host_.surfaceCreated(64, 64));
+  bool delegateDuringFrame = false;
+  host_.setFrameHooks(
+      {[&](float) { host_.finish(); }, [&] { delegateDuringFrame = currentAppDelegate() != nullptr; }});
+  std::vector<std::uint32_t> pixels(64 * 64);
+  EXPECT_FALSE(host_.frame(1.0f / 60.0f, pixels.data(), 64, 64)) << "nothing is drawn after finish";
+  EXPECT_TRUE(delegateDuringFrame) << "the game was still there for the rest of its frame";
+  EXPECT_EQ(currentAppDelegate(), nullptr);
+  EXPECT_EQ(host_.state(), EngineHost::State::Finished);
 }
 
 // What the host shows over the game (the stand-in's ads) is on a GL surface too; and where the

@@ -178,6 +178,13 @@ JNIEXPORT jstring JNICALL PASTA_JNI_NAME_testPhotoShoot(JNIEnv* env, jclass) {
   return env->NewStringUTF(path.c_str());
 }
 
+// A new start of the library in the same process, after a finish: as if the app had been
+// started again.
+JNIEXPORT void JNICALL PASTA_JNI_NAME_testReopen(JNIEnv*, jclass) {
+  hostcore::EngineHost::instance().reset();
+  eng::Director::reset();
+}
+
 // The host is done with the library: the game lets go of its delegate, scenes and sound.
 JNIEXPORT void JNICALL PASTA_JNI_NAME_testStop(JNIEnv*, jclass) { hostcore::EngineHost::instance().finish(); }
 

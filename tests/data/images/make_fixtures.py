@@ -76,3 +76,38 @@ tiff = Image.new("RGBA", (3, 2))
 tiff.putdata([(255, 0, 0, 255), (0, 255, 0, 128), (0, 0, 255, 0),
               (255, 255, 255, 255), (10, 20, 30, 255), (200, 100, 50, 64)])
 tiff.save(os.path.join(HERE, "rgba_lzw.tiff"), compression="tiff_lzw")
+
+# The same picture as the particle editors' other TIFFs: through Pillow compressed three ways
+# (LZW with the horizontal predictor, PackBits, Deflate), and written by hand big-endian with
+# associated (premultiplied) alpha, and as grey and alpha.
+for name, compression, info in [("rgba_lzw_predictor.tiff", "tiff_lzw", {317: 2}),
+                                ("rgba_packbits.tiff", "packbits", {}),
+                                ("rgba_deflate_strips.tiff", "tiff_adobe_deflate", {278: 1})]:
+    tiff.save(os.path.join(HERE, name), compression=compression, tiffinfo=info)
+
+
+def raw_tiff(width, height, samples, photometric, pixels, extra_samples=None, big_endian=True):
+    """An uncompressed one-strip TIFF, 8 bits a sample, in either byte order."""
+    e = ">" if big_endian else "<"
+    data = bytes(pixels)
+    tags = [(256, 3, width), (257, 3, height), (258, 3, 8), (259, 3, 1), (262, 3, photometric),
+            (273, 4, 0), (277, 3, samples), (278, 3, height), (279, 4, len(data))]
+    if extra_samples is not None:
+        tags.append((338, 3, extra_samples))
+    ifd_at = 8 + len(data)
+    out = bytearray((b"MM" if big_endian else b"II") + struct.pack(e + "HI", 42, ifd_at) + data)
+    out += struct.pack(e + "H", len(tags))
+    for tag, kind, value in tags:
+        if tag == 273:
+            value = 8
+        packed = struct.pack(e + "H", value) + b"\0\0" if kind == 3 else struct.pack(e + "I", value)
+        out += struct.pack(e + "HHI", tag, kind, 1) + packed
+    out += struct.pack(e + "I", 0)
+    return bytes(out)
+
+
+# (255,0,0,255) (0,255,0,128) (0,0,255,0) / (255,255,255,255) (10,20,30,255) (200,100,50,64),
+# premultiplied: what an editor writing associated alpha stores.
+premultiplied = [255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255, 10, 20, 30, 255, 50, 25, 13, 64]
+write("rgba_associated_be.tiff", raw_tiff(3, 2, 4, 2, premultiplied, extra_samples=1))
+write("grey_alpha_le.tiff", raw_tiff(2, 1, 2, 1, [0, 255, 200, 100], extra_samples=2, big_endian=False))

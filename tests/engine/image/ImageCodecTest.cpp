@@ -96,11 +96,14 @@ TEST(ImageDecoder, ExpandsEveryFixtureToStraightRgba) {
         {4, 4, {0, 0, 0, 255}},
         {2, 3, {85, 85, 85, 255}},
         {4, 1, {85, 85, 85, 255}}}},
-      // libtiff hands alpha back premultiplied; un-premultiplying may be one step off.
       {"rgba_lzw.tiff",
        3,
        2,
-       {{0, 0, {255, 0, 0, 255}}, {1, 0, {0, 255, 0, 128}}, {2, 0, {0, 0, 0, 0}}, {1, 1, {10, 20, 30, 255}}}},
+       {{0, 0, {255, 0, 0, 255}},
+        {1, 0, {0, 255, 0, 128}},
+        {2, 0, {0, 0, 255, 0}},
+        {1, 1, {10, 20, 30, 255}}}},
+      {"grey_alpha_le.tiff", 2, 1, {{0, 0, {0, 0, 0, 255}}, {1, 0, {200, 200, 200, 100}}}},
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -116,15 +119,57 @@ TEST(ImageDecoder, ExpandsEveryFixtureToStraightRgba) {
   }
 }
 
-TEST(ImageDecoder, UnpremultipliesTranslucentTiffPixelsToWithinOneStep) {
-  std::string error;
-  auto image = decodeTiff(readFixture("rgba_lzw.tiff"), &error);
-  ASSERT_TRUE(image) << error;
-  const Rgba p = pixelAt(*image, 2, 1);  // stored as (200, 100, 50, 64)
-  EXPECT_EQ(p.a, 64);
-  EXPECT_NEAR(p.r, 200, 2);
-  EXPECT_NEAR(p.g, 100, 2);
-  EXPECT_NEAR(p.b, 50, 2);
+// The TIFFs particle editors write, every one of the same picture: either byte order, alpha
+// stored straight or premultiplied, uncompressed, LZW with and without the predictor, PackBits,
+// Deflate in one strip a row. Premultiplied alpha is undone to within the step its rounding lost.
+TEST(TiffReader, ReadsEveryKindOfTiffParticleEditorsWriteToTheSamePicture) {
+  const Rgba want[6] = {{255, 0, 0, 255},     {0, 255, 0, 128},  {0, 0, 255, 0},
+                        {255, 255, 255, 255}, {10, 20, 30, 255}, {200, 100, 50, 64}};
+  const std::pair<const char*, int> cases[] = {
+      {"rgba_lzw.tiff", 0},           {"rgba_lzw_predictor.tiff", 0},
+      {"rgba_packbits.tiff", 0},      {"rgba_deflate_strips.tiff", 0},
+      {"rgba_associated_be.tiff", 2},
+  };
+  for (const auto& [file, tolerance] : cases) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto image = decodeTiff(readFixture(file), &error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->width * image->height, 6);
+    for (int i = 0; i < 6; ++i) {
+      const Rgba got = pixelAt(*image, i % 3, i / 3);
+      // A transparent pixel's colour is whatever the premultiplied file could keep: none.
+      const Rgba expected = tolerance && want[i].a == 0 ? Rgba{0, 0, 0, 0} : want[i];
+      EXPECT_EQ(got.a, expected.a) << "pixel " << i;
+      for (auto [g, w] : {std::pair{got.r, expected.r}, {got.g, expected.g}, {got.b, expected.b}})
+        EXPECT_NEAR(g, w, tolerance) << "pixel " << i << ": " << got << ", expected " << expected;
+    }
+  }
+}
+
+// What the reader does not read is refused with the reason: the fixture with one field changed.
+TEST(TiffReader, RefusesWhatItDoesNotReadWithTheReason) {
+  struct Case {
+    std::size_t at;  // a field's value in grey_alpha_le.tiff
+    std::uint16_t value;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {46, 16, "16 bits a sample (8 only)"},
+      {58, 7, "compression 7 (none, LZW, PackBits and Deflate only)"},
+      {70, 5, "photometric kind 5"},
+      {118, 5000, "truncated TIFF: 5000 bytes at offset 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    auto bytes = readFixture("grey_alpha_le.tiff");
+    ASSERT_GT(bytes.size(), c.at + 1);
+    bytes[c.at] = static_cast<std::uint8_t>(c.value);
+    bytes[c.at + 1] = static_cast<std::uint8_t>(c.value >> 8);
+    std::string error;
+    EXPECT_FALSE(decodeTiff(bytes, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
 }
 
 TEST(ImageDecoder, TellsPngFromTiffByTheirBytesAlone) {
@@ -149,7 +194,8 @@ TEST(ImageDecoder, TellsPngFromTiffByTheirBytesAlone) {
 }
 
 TEST(ImageDecoder, GivesAnErrorForEveryTruncationOfAValidFile) {
-  for (const char* file : {"rgba16.png", "grey2_interlaced.png", "rgba_lzw.tiff"}) {
+  for (const char* file : {"rgba16.png", "grey2_interlaced.png", "rgba_lzw.tiff", "rgba_packbits.tiff",
+                           "rgba_deflate_strips.tiff", "rgba_associated_be.tiff"}) {
     const auto whole = readFixture(file);
     // A PNG cut after its last pixel row (IEND missing) is still the whole picture.
     const size_t mustFailBelow = whole.size() - (std::string(file).ends_with(".png") ? 12 : 0);
@@ -157,7 +203,7 @@ TEST(ImageDecoder, GivesAnErrorForEveryTruncationOfAValidFile) {
       std::string error;
       auto image = decodeImage(std::span(whole.data(), n), &error);
       if (image) {
-        // libtiff may read a strip that ends early as far as it goes; it must still be sized right.
+        // A cut that leaves every pixel (only the directory's last bytes gone) may still read.
         EXPECT_EQ(image->rgba.size(), static_cast<size_t>(image->width * image->height * 4));
         continue;
       }
