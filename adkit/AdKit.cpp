@@ -43,8 +43,10 @@ AdKit::AdKit(AdKitConfig config) : admob_(*this), unityAds_(*this), mediation_(*
 }
 
 AdKit& AdKit::shared() {
-  static AdKit kit;
-  return kit;
+  // Never destroyed: an app's threads may still reach the kit while the process exits, and a
+  // kit torn down under them would be a use after free.
+  static AdKit* const kit = new AdKit();
+  return *kit;
 }
 
 void AdKit::reset(AdKitConfig config) {
