@@ -106,7 +106,11 @@ JNIEXPORT jboolean JNICALL PASTA_JNI_NAME_testDrawPixels(JNIEnv* env, jclass, ji
   hostcore::EngineHost& host = hostcore::EngineHost::instance();
   if (env->GetArrayLength(pixels) != host.width() * host.height()) return JNI_FALSE;
   jint* buffer = env->GetIntArrayElements(pixels, nullptr);
+  // A fresh array each time: drawn whole, even in a still scene, and even where the JVM hands
+  // it over at the address of the last one (changed regions alone would leave it empty).
+  host.setRedrawChangedOnly(false);
   const bool drawn = host.drawInto(reinterpret_cast<std::uint32_t*>(buffer), host.width(), host.height());
+  host.setRedrawChangedOnly(true);
   env->ReleaseIntArrayElements(pixels, buffer, 0);
   return drawn ? JNI_TRUE : JNI_FALSE;
 }
