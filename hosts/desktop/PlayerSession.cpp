@@ -1,7 +1,10 @@
 #include "hosts/desktop/PlayerSession.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "bridge/HostBridge.h"
@@ -18,6 +21,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
+#include "game/ads/AdNetwork.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
@@ -130,6 +134,20 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
   }
   trace_.setClock([this] { return gameTime_; });
 
+  if (!o_.video.empty()) {
+    VideoSettings video{.path = o_.video,
+                        .width = o_.width,
+                        .height = o_.height,
+                        .framesPerSecond = o_.videoRate,
+                        .shrink = o_.videoShrink,
+                        .preset = o_.videoPreset,
+                        // two cores: the encoder wants the others
+                        .threads = 2};
+    std::string error;
+    video_ = VideoWriter::open(video, &error);
+    if (!video_) return fail(1, error);
+  }
+
   opened_ = true;
   eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
     trace_.emit(
@@ -226,6 +244,13 @@ void PlayerSession::launched() {
   host.setOverlay(
       [](eng::Renderer& renderer, int width, int height) { PlayerAds::draw(renderer, width, height); });
   if (o_.autoplay) startAutoplay();
+  // A scene opened directly skips the splash, which asks the host for its ads and starts the kit
+  // and the banner; by the time a child reaches any other scene, both have happened.
+  if (o_.adsStarted && !o_.start.empty() && o_.start != "SplashScreen") {
+    AdNetwork::AndroidAllAdLoad();
+    AdNetwork::initAdKit();
+    AdNetwork::loadAdKit();
+  }
   noticeChanges();
 }
 
@@ -301,13 +326,50 @@ PlayerSession::Step PlayerSession::beforeFrame() {
   // run ends when it has played its dishes or is stuck.
   const bool scriptOver =
       o_.headless && !o_.seconds && !autoplay_ && (o_.script.empty() || frames_ >= timeline_->endFrame());
-  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver();
+  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
   return step;
 }
 
 void PlayerSession::afterFrame() {
   ++frames_;
   noticeChanges();
+  recordVideo();
+}
+
+// The engine's 0xAARRGGBB words are B, G, R, A in memory on the machines the player runs on.
+static_assert(std::endian::native == std::endian::little);
+
+void PlayerSession::recordVideo() {
+  if (!video_ || videoFailed_) return;
+  // The video's frame k shows the game at k / rate seconds: a frame that ran past several of
+  // them (a window's stall) is shown for each, one that ran past none waits for the next.
+  const double due = std::floor(gameTime_ * o_.videoRate + 1e-6);
+  if (static_cast<double>(video_->frames()) >= due) return;
+  const std::uint32_t* words = nullptr;
+  std::size_t stride = 0;
+  int width = 0, height = 0;
+  PixelOrder order = PixelOrder::Bgra;
+  if (screenPicture_) {
+    // Another renderer's picture: R, G, B, A bytes, taken as words.
+    const eng::Image image = screenPicture_();
+    width = image.width;
+    height = image.height;
+    videoWords_.resize(image.rgba.size() / 4);
+    std::memcpy(videoWords_.data(), image.rgba.data(), videoWords_.size() * 4);
+    words = videoWords_.data();
+    stride = static_cast<std::size_t>(width);
+    order = PixelOrder::Rgba;
+  } else {
+    const eng::Texture& picture = hostcore::EngineHost::instance().draw();
+    words = picture.pixels();
+    width = picture.width();
+    height = picture.height();
+    stride = static_cast<std::size_t>(picture.stride()) / 4;
+  }
+  bool ok = width == o_.width && height == o_.height;
+  while (ok && static_cast<double>(video_->frames()) < due) ok = video_->write(words, stride, order);
+  // The run ends before the next frame; close() says why.
+  if (!ok) videoFailed_ = true;
 }
 
 void PlayerSession::noticeChanges() {
@@ -351,6 +413,20 @@ bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& pi
 
 int PlayerSession::close() {
   trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
+  if (video_) {
+    std::string error;
+    const std::uint64_t frames = video_->frames();
+    const bool written = video_->close(&error);
+    // A picture of another size than the video's was never handed over: that is said here, not
+    // as the encoder's silence.
+    if (!written || videoFailed_) {
+      return fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
+                                   std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
+                             : error);
+    }
+    std::printf("[player] video: %s (%llu frames, %d frames a second of game time)\n", o_.video.c_str(),
+                static_cast<unsigned long long>(frames), o_.videoRate);
+  }
   return autoplay_ && autoplay_->state() == Autoplay::State::Stuck ? 3 : 0;
 }
 
