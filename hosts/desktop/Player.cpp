@@ -90,10 +90,10 @@ class Run {
     hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
     // Headless, the player draws whole frames on one thread: its screenshots are the reference
     // pictures. A window draws every frame on all the cores it is worth, and a headless video
-    // its frames on two (the encoder wants the others); both only where the frame changed (the
+    // its frames on four (the encoder wants the others); both only where the frame changed (the
     // pixels are the same).
     const bool everyFrame = window_ != nullptr || session_.recordsVideo();
-    engineHost.setRenderThreads(window_ ? eng::SoftwareRenderer::machineThreads() : everyFrame ? 2 : 1);
+    engineHost.setRenderThreads(window_ ? eng::SoftwareRenderer::machineThreads() : everyFrame ? 4 : 1);
     engineHost.setRedrawChangedOnly(everyFrame);
     if (!engineHost.surfaceCreated(o_.width, o_.height)) return fail(1, "the surface could not be made");
     session_.launched();

@@ -141,8 +141,8 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
                         .framesPerSecond = o_.videoRate,
                         .shrink = o_.videoShrink,
                         .preset = o_.videoPreset,
-                        // two cores: the encoder wants the others
-                        .threads = 2};
+                        // a few cores: the encoder wants the others
+                        .threads = 4};
     std::string error;
     video_ = VideoWriter::open(video, &error);
     if (!video_) return fail(1, error);
@@ -345,29 +345,26 @@ void PlayerSession::recordVideo() {
   // them (a window's stall) is shown for each, one that ran past none waits for the next.
   const double due = std::floor(gameTime_ * o_.videoRate + 1e-6);
   if (static_cast<double>(video_->frames()) >= due) return;
-  const std::uint32_t* words = nullptr;
-  std::size_t stride = 0;
-  int width = 0, height = 0;
-  PixelOrder order = PixelOrder::Bgra;
+  bool ok = true;
   if (screenPicture_) {
     // Another renderer's picture: R, G, B, A bytes, taken as words.
     const eng::Image image = screenPicture_();
-    width = image.width;
-    height = image.height;
     videoWords_.resize(image.rgba.size() / 4);
     std::memcpy(videoWords_.data(), image.rgba.data(), videoWords_.size() * 4);
-    words = videoWords_.data();
-    stride = static_cast<std::size_t>(width);
-    order = PixelOrder::Rgba;
+    ok = image.width == o_.width && image.height == o_.height &&
+         video_->write(videoWords_.data(), static_cast<std::size_t>(image.width), PixelOrder::Rgba);
   } else {
-    const eng::Texture& picture = hostcore::EngineHost::instance().draw();
-    words = picture.pixels();
-    width = picture.width();
-    height = picture.height();
-    stride = static_cast<std::size_t>(picture.stride()) / 4;
+    hostcore::EngineHost& host = hostcore::EngineHost::instance();
+    const eng::Texture& picture = host.draw();
+    // A screen that did not change (a sixth of the frames in a whole game) is not turned into the
+    // video's picture again.
+    ok = picture.width() == o_.width && picture.height() == o_.height &&
+         (!host.frameChanged() && video_->frames() > 0
+              ? video_->repeat()
+              : video_->write(picture.pixels(), static_cast<std::size_t>(picture.stride()) / 4,
+                              PixelOrder::Bgra));
   }
-  bool ok = width == o_.width && height == o_.height;
-  while (ok && static_cast<double>(video_->frames()) < due) ok = video_->write(words, stride, order);
+  while (ok && static_cast<double>(video_->frames()) < due) ok = video_->repeat();
   // The run ends before the next frame; close() says why.
   if (!ok) videoFailed_ = true;
 }

@@ -75,6 +75,9 @@ VideoPicture::VideoPicture(int screenWidth, int screenHeight, int shrink, int th
                Scratch{std::vector<std::uint32_t>(static_cast<std::size_t>(width_)),
                        std::vector<std::uint32_t>(static_cast<std::size_t>(width_))}),
       black_(static_cast<std::size_t>(width_)) {
+  const auto luma = static_cast<std::ptrdiff_t>(width_) * height_;
+  std::fill(planes_.begin(), planes_.begin() + luma, std::uint8_t{16});
+  std::fill(planes_.begin() + luma, planes_.end(), std::uint8_t{128});
   const int bands = static_cast<int>(scratch_.size());
   if (threads > 1 && bands > 1)
     workers_ = std::make_unique<eng::BandWorkers>(std::min(threads, bands), bands);

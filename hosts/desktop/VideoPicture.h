@@ -28,6 +28,7 @@ int VideoSide(int screenSide, int shrink);
 class VideoPicture {
  public:
   // `threads` share the work of each picture, in bands of rows (the caller counts as one).
+  // The picture starts black.
   VideoPicture(int screenWidth, int screenHeight, int shrink, int threads = 1);
   ~VideoPicture();
   VideoPicture(const VideoPicture&) = delete;

@@ -192,6 +192,11 @@ VideoWriter::~VideoWriter() { close(nullptr); }
 bool VideoWriter::write(const std::uint32_t* words, std::size_t strideWords, PixelOrder order) {
   if (broken_ || closed_) return false;
   picture_.convert(words, strideWords, order);
+  return repeat();
+}
+
+bool VideoWriter::repeat() {
+  if (broken_ || closed_) return false;
   SigpipeHeld held;
   if (!writeAll(pipe_, picture_.planes().data(), picture_.planes().size())) {
     if (errno == EPIPE) held.raised();

@@ -41,6 +41,9 @@ class VideoWriter {
   // top to bottom `strideWords` apart. False once the encoder has gone (the disk is full, it
   // failed): close() says why.
   bool write(const std::uint32_t* words, std::size_t strideWords, PixelOrder order);
+  // The last picture once more (the screen did not change, or a frame ran past several of the
+  // video's); a black one before any picture.
+  bool repeat();
   // Ends the video and waits for the encoder to finish the file. False with one line naming the
   // file and the cause in `error`. Once only; later calls return the same.
   bool close(std::string* error);
