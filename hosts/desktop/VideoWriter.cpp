@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Excerpt.h"
 
