@@ -16,7 +16,7 @@ constexpr OptionKey kOptions[] = {
     {"--interstitial", "interstitial"},
     {"--rewarded", "rewarded"},
     {"--reward", "reward"},
-    {"--video", "video"},
+    {"--ad-video", "video"},
     {"--ad-close", "close"},
     {"--adkit", ""},
 };
@@ -80,7 +80,7 @@ const char* playerAdOptionsUsage() {
       "  --interstitial ready|none|late:SECONDS|fail:SECONDS   full-screen ad of the loading screen\n"
       "  --rewarded ready|none|late:SECONDS|fail:SECONDS       rewarded video\n"
       "  --reward grant|deny                                   whether a closed rewarded ad pays\n"
-      "  --video ready|none                                    Unity Ads video\n"
+      "  --ad-video ready|none                                 Unity Ads video\n"
       "  --ad-close click|auto:SECONDS                         how a full-screen ad goes away\n"
       "  --adkit LIST                                          e.g. banner=late:3:100,interstitial=none\n";
   return usage.c_str();

@@ -10,7 +10,7 @@
 namespace adkit {
 
 // True for the option names handled here: "--ads", "--interstitial", "--rewarded", "--reward",
-// "--video", "--ad-close", "--adkit". Each takes one value.
+// "--ad-video", "--ad-close", "--adkit". Each takes one value.
 bool isPlayerAdOption(std::string_view name);
 
 // Applies one option to `config`; options apply in the order given, so later ones win:
@@ -18,7 +18,7 @@ bool isPlayerAdOption(std::string_view name);
 //   --ads none                 no banner fills
 //   --ads ready[:HEIGHT] | late:SECONDS:HEIGHT | fail:SECONDS      the banner
 //   --interstitial / --rewarded  ready | none | late:SECONDS | fail:SECONDS
-//   --reward grant|deny   --video ready|none   --ad-close click|auto:SECONDS
+//   --reward grant|deny   --ad-video ready|none   --ad-close click|auto:SECONDS
 //   --adkit LIST          a whole option list, as applyAdKitOptions() reads it
 // On a bad value or an unknown name returns false, leaves `config` alone and puts one message that
 // names the option in `error` ("--ads: 'late:3' ...").

@@ -89,10 +89,12 @@ class Run {
     // --- Start as a device does: the library loads, then the surface comes up.
     hostcore::EngineHost& engineHost = hostcore::EngineHost::instance();
     // Headless, the player draws whole frames on one thread: its screenshots are the reference
-    // pictures. A window draws every frame: on all the cores it is worth, and only where it
-    // changed.
-    engineHost.setRenderThreads(window_ ? eng::SoftwareRenderer::machineThreads() : 1);
-    engineHost.setRedrawChangedOnly(window_ != nullptr);
+    // pictures. A window draws every frame on all the cores it is worth, and a headless video
+    // its frames on four (the encoder wants the others); both only where the frame changed (the
+    // pixels are the same).
+    const bool everyFrame = window_ != nullptr || session_.recordsVideo();
+    engineHost.setRenderThreads(window_ ? eng::SoftwareRenderer::machineThreads() : everyFrame ? 4 : 1);
+    engineHost.setRedrawChangedOnly(everyFrame);
     if (!engineHost.surfaceCreated(o_.width, o_.height)) return fail(1, "the surface could not be made");
     session_.launched();
     const int status = o_.headless ? runHeadless(host) : runWindow(host);
@@ -193,8 +195,10 @@ class Run {
           drawGles();
           gles_->present(*window_);
         } else {
+          // The video drew this frame already: this draw found nothing new, but the window has
+          // not seen it yet.
           const eng::Texture& picture = engineHost.draw();
-          window_->present(picture, engineHost.frameChanged());
+          window_->present(picture, engineHost.frameChanged() || session_.recordsVideo());
         }
       }
       // Aim for 60 frames a second of real time.

@@ -1,10 +1,12 @@
 #include "hosts/desktop/PlayerOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "adkit/PlayerAdOptions.h"
@@ -39,6 +41,11 @@ const char* PlayerUsage() {
          "  --out DIR             where share and save copy the picture (default <data>/out)\n"
          "  --assets DIR          the asset folder (default the repo's assets)\n"
          "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
+         "  --video FILE          write an H.264 MP4 of every frame drawn, on the game clock\n"
+         "  --video-rate N        the video's frames a second of game time, 1 to 60 (default 60)\n"
+         "  --video-scale S       the video's size against the screen's: 1 (default), 0.5, ... 0.125\n"
+         "  --video-preset NAME   the encoder's speed: ultrafast ... veryslow (default veryfast)\n"
+         "  --ads-started         with --start: the ad kit started and the banner up, as after the splash\n"
          "  --autoplay            the game plays itself by its own hints (exit status 3 when stuck)\n"
          "  --dishes N            autoplay: end after the Nth dish's photo (default 6)\n"
          "  --help                this text\n") +
@@ -113,6 +120,41 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       } else {
         return fail("--renderer " + eng::excerpt(v) + ": expected software or gles");
       }
+    } else if (a == "--video") {
+      if (!value(v) || v.empty()) return fail("--video needs a FILE to write");
+      // The ad kit's video fill was once taken here: a stray "--video ready" must not become a
+      // file of that name.
+      if (v == "ready" || v == "none")
+        return fail("--video " + v + ": expected the video FILE to write (the ad kit's video is --ad-video " +
+                    v + ")");
+      o.video = v;
+    } else if (a == "--video-rate") {
+      long long n = 0;
+      if (!value(v) || !parseWhole(v, n, 1, 60))
+        return fail("--video-rate " + eng::excerpt(v) +
+                    ": expected frames a second of game time, a whole number from 1 to 60");
+      o.videoRate = static_cast<int>(n);
+    } else if (a == "--video-scale") {
+      if (!value(v)) return fail("--video-scale needs a number");
+      // Each video pixel is the mean of a whole square of screen pixels: 1, 1/2, ... 1/8.
+      char* end = nullptr;
+      const double s = std::strtod(v.c_str(), &end);
+      const double shrink = s > 0 ? std::round(1.0 / s) : 0.0;
+      if (v.empty() || end != v.c_str() + v.size() || !(shrink >= 1 && shrink <= 8) ||
+          std::fabs(s * shrink - 1.0) > 0.01)
+        return fail("--video-scale " + eng::excerpt(v) +
+                    ": expected the video's size against the screen's: 1, 0.5, 0.333, 0.25, ... 0.125");
+      o.videoShrink = static_cast<int>(shrink);
+    } else if (a == "--video-preset") {
+      static constexpr const char* kPresets[] = {"ultrafast", "superfast", "veryfast", "faster",  "fast",
+                                                 "medium",    "slow",      "slower",   "veryslow"};
+      if (!value(v) || std::find(std::begin(kPresets), std::end(kPresets), v) == std::end(kPresets))
+        return fail(
+            "--video-preset " + eng::excerpt(v) +
+            ": expected ultrafast, superfast, veryfast, faster, fast, medium, slow, slower or veryslow");
+      o.videoPreset = v;
+    } else if (a == "--ads-started") {
+      o.adsStarted = true;
     } else if (a == "--seconds") {
       if (!value(v)) return fail("--seconds needs a number");
       char* end = nullptr;

@@ -37,6 +37,13 @@ struct PlayerOptions {
   bool screenshotDirGiven = false;  // --screenshot-dir was given
   // --renderer software|gles: the screen drawn on the CPU with pixman, or through OpenGL ES 2
   RendererKind renderer = RendererKind::Software;
+  std::string video;    // --video FILE: an H.264 MP4 of every frame, on the game clock
+  int videoRate = 60;   // --video-rate N: its frames a second of game time, 1 to 60
+  int videoShrink = 1;  // --video-scale S: its sides are the screen's times S = 1/videoShrink
+  std::string videoPreset = "veryfast";  // --video-preset NAME: the encoder's speed, x264's names
+  // --ads-started: a run opened with --start finds the ad kit started and the banner up, as the
+  // splash leaves them in a full run
+  bool adsStarted = false;
   bool help = false;
 };
 

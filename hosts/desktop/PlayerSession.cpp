@@ -1,7 +1,10 @@
 #include "hosts/desktop/PlayerSession.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "bridge/HostBridge.h"
@@ -18,6 +21,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
+#include "game/ads/AdNetwork.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
@@ -133,6 +137,20 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
   }
   trace_.setClock([this] { return gameTime_; });
 
+  if (!o_.video.empty()) {
+    VideoSettings video{.path = o_.video,
+                        .width = o_.width,
+                        .height = o_.height,
+                        .framesPerSecond = o_.videoRate,
+                        .shrink = o_.videoShrink,
+                        .preset = o_.videoPreset,
+                        // a few cores: the encoder wants the others
+                        .threads = 4};
+    std::string error;
+    video_ = VideoWriter::open(video, &error);
+    if (!video_) return fail(1, error);
+  }
+
   opened_ = true;
   eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
     trace_.emit(
@@ -229,6 +247,13 @@ void PlayerSession::launched() {
   host.setOverlay(
       [](eng::Renderer& renderer, int width, int height) { PlayerAds::draw(renderer, width, height); });
   if (o_.autoplay) startAutoplay();
+  // A scene opened directly skips the splash, which asks the host for its ads and starts the kit
+  // and the banner; by the time a child reaches any other scene, both have happened.
+  if (o_.adsStarted && !o_.start.empty() && o_.start != "SplashScreen") {
+    AdNetwork::AndroidAllAdLoad();
+    AdNetwork::initAdKit();
+    AdNetwork::loadAdKit();
+  }
   noticeChanges();
 }
 
@@ -307,13 +332,47 @@ PlayerSession::Step PlayerSession::beforeFrame() {
   // run ends when it has played its dishes or is stuck.
   const bool scriptOver =
       o_.headless && !o_.seconds && !autoplay_ && (o_.script.empty() || frames_ >= timeline_->endFrame());
-  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver();
+  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
   return step;
 }
 
 void PlayerSession::afterFrame() {
   ++frames_;
   noticeChanges();
+  recordVideo();
+}
+
+// The engine's 0xAARRGGBB words are B, G, R, A in memory on the machines the player runs on.
+static_assert(std::endian::native == std::endian::little);
+
+void PlayerSession::recordVideo() {
+  if (!video_ || videoFailed_) return;
+  // The video's frame k shows the game at k / rate seconds: a frame that ran past several of
+  // them (a window's stall) is shown for each, one that ran past none waits for the next.
+  const double due = std::floor(gameTime_ * o_.videoRate + 1e-6);
+  if (static_cast<double>(video_->frames()) >= due) return;
+  bool ok = true;
+  if (screenPicture_) {
+    // Another renderer's picture: R, G, B, A bytes, taken as words.
+    const eng::Image image = screenPicture_();
+    videoWords_.resize(image.rgba.size() / 4);
+    std::memcpy(videoWords_.data(), image.rgba.data(), videoWords_.size() * 4);
+    ok = image.width == o_.width && image.height == o_.height &&
+         video_->write(videoWords_.data(), static_cast<std::size_t>(image.width), PixelOrder::Rgba);
+  } else {
+    hostcore::EngineHost& host = hostcore::EngineHost::instance();
+    const eng::Texture& picture = host.draw();
+    // A screen that did not change (a sixth of the frames in a whole game) is not turned into the
+    // video's picture again.
+    ok = picture.width() == o_.width && picture.height() == o_.height &&
+         (!host.frameChanged() && video_->frames() > 0
+              ? video_->repeat()
+              : video_->write(picture.pixels(), static_cast<std::size_t>(picture.stride()) / 4,
+                              PixelOrder::Bgra));
+  }
+  while (ok && static_cast<double>(video_->frames()) < due) ok = video_->repeat();
+  // The run ends before the next frame; close() says why.
+  if (!ok) videoFailed_ = true;
 }
 
 void PlayerSession::noticeChanges() {
@@ -363,6 +422,20 @@ int PlayerSession::close() {
   // The last chance for writes a failed save left in memory; the store has named each key.
   const bool saved = eng::UserDefault::getInstance().flushIfUnsaved();
   trace_.emit("end", {{"frames", Json::integer(static_cast<long long>(frames_))}});
+  if (video_) {
+    std::string error;
+    const std::uint64_t frames = video_->frames();
+    const bool written = video_->close(&error);
+    // A picture of another size than the video's was never handed over: that is said here, not
+    // as the encoder's silence.
+    if (!written || videoFailed_) {
+      return fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
+                                   std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
+                             : error);
+    }
+    std::printf("[player] video: %s (%llu frames, %d frames a second of game time)\n", o_.video.c_str(),
+                static_cast<unsigned long long>(frames), o_.videoRate);
+  }
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
   if (trace_.failed()) return 1;  // said when it failed
   if (!saved) {

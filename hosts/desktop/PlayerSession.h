@@ -1,7 +1,7 @@
 // One run of the player, whichever host drives its frames (the native player's loop, or the Java
 // host through the library's entry points): the platform set up from the player's options, the
 // trace, the script laid out on the frame clock and handed out frame by frame as input in the
-// host's pixels, screenshots, and the end of the run. The engine itself is driven through
+// host's pixels, screenshots, the video, and the end of the run. The engine itself is driven through
 // hostcore::EngineHost by the host.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/ScriptTimeline.h"
 #include "hosts/desktop/Trace.h"
+#include "hosts/desktop/VideoWriter.h"
 
 namespace eng {
 class AudioBackend;
@@ -77,9 +78,15 @@ class PlayerSession {
   bool screenshot(const HostInput& input);
   // The script's `shown`: every picture on screen now, as a `shown` trace event.
   void traceShown();
+  // The video (--video) takes the same screen picture, after each frame that is due on its clock.
   using ScreenPicture = std::function<eng::Image()>;
   void setScreenPicture(ScreenPicture take) { screenPicture_ = std::move(take); }
-  // Ends the trace; returns the run's exit status (3: the autoplay got stuck).
+  // Whether the run writes a video. Its pictures are drawn right after each frame ran, so a host
+  // that draws only what changed finds nothing new when it draws that frame itself.
+  bool recordsVideo() const { return video_ != nullptr; }
+  // Saves what the settings store still holds, ends the trace and the video; returns the run's
+  // exit status (1: the video or the trace could not be written, 3: the autoplay got stuck, 4:
+  // some settings could not be saved).
   int close();
 
   // The exit dialog was confirmed (the host asks nobody headless).
@@ -96,6 +103,8 @@ class PlayerSession {
   void startAutoplay();
   bool writeScreenshot(const HostInput& input, const eng::Image& picture);
   bool autoplayOver() const;
+  // Hands the video the frames due by the game clock (the picture of the frame that just ran).
+  void recordVideo();
 
   const PlayerOptions& o_;
   Trace trace_;
@@ -109,6 +118,9 @@ class PlayerSession {
   PlayerAds ads_;
   std::optional<Autoplay> autoplay_;
   ScreenPicture screenPicture_;
+  std::unique_ptr<VideoWriter> video_;
+  std::vector<std::uint32_t> videoWords_;  // a picture of another renderer's, as the video takes it
+  bool videoFailed_ = false;
 };
 
 }  // namespace player

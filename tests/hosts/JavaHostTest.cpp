@@ -139,6 +139,26 @@ TEST_F(JavaHost, BackgroundSilencesAndForegroundRestoresWhatTheSoundSwitchSaysIn
   }
 }
 
+// The video is the session's, which both hosts run frame by frame: the same run leaves the same
+// MP4 (the encoder is deterministic for the same pictures).
+TEST_F(JavaHost, WritesTheSameVideoAsTheNativePlayer) {
+  if (test::FindOnPath("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg on PATH";
+  std::string videos[2];
+  for (Host host : {Host::Native, Host::Java}) {
+    SCOPED_TRACE(nameOf(host));
+    const fs::path d = dir_ / nameOf(host);
+    fs::create_directories(d);
+    ASSERT_EQ(play(host, d,
+                   {"--headless", "--seed", "1", "--seconds", "1", "--start", "View_1", "--ads-started",
+                    "--data", (d / "data").string(), "--video", (d / "run.mp4").string()}),
+              0)
+        << "see " << d / "stderr.txt";
+    videos[host == Host::Java] = bytesOf(d / "run.mp4");
+  }
+  EXPECT_GT(videos[0].size(), 1000u);
+  EXPECT_TRUE(videos[0] == videos[1]) << "the videos differ";
+}
+
 TEST_F(JavaHost, RefusesBadOptionsAndScriptsAsTheNativePlayerDoes) {
   fs::create_directories(dir_);
   const fs::path script = dir_ / "bad.script";

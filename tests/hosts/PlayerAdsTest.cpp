@@ -1,17 +1,24 @@
 // The player's ads: its ad options, the close of a headless run's full-screen ads, clicks on
-// the card and the banner that never reach the game, and what they look like.
+// the card and the banner that never reach the game, what they look like, and the kit started
+// for a scene opened directly.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "adkit/AdKit.h"
+#include "engine/director/Director.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Scene.h"
+#include "hosts/desktop/Player.h"
 #include "hosts/desktop/PlayerAds.h"
 #include "hosts/desktop/PlayerOptions.h"
 
 namespace player {
 namespace {
+namespace fs = std::filesystem;
 
 class PlayerAdsTest : public testing::Test {
  protected:
@@ -106,6 +113,46 @@ TEST_F(PlayerAdsTest, ShowsTheBannerAndTheCardAsTestAdPictures) {
   EXPECT_TRUE(lightAt(drawn(), width / 2, height - strip / 2));
   ASSERT_TRUE(kit.admob().show("gameover"));
   EXPECT_TRUE(lightAt(drawn(), width / 2, height * 3 / 4));
+}
+
+// A station opened with --start skips the splash, which starts the kit: --ads-started brings the
+// banner up as a child would find it there, squeezing the scene when it arrives late.
+TEST_F(PlayerAdsTest, AStationOpenedDirectlyHasTheBannerOnlyWhenTheAdsAreStarted) {
+  const fs::path dir = fs::temp_directory_path() / ("pasta-ads-started-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool banner;
+    float sceneHeight;  // the running scene's scale up the screen at the end
+  };
+  const float squeezed = 1.0f - 100.0f / 640.0f;
+  const Case cases[] = {
+      {"without the option", {}, false, 1.0f},
+      {"a banner ready at once", {"--ads-started"}, true, 1.0f},
+      {"a banner arriving after half a second", {"--ads-started", "--ads", "late:0.5:100"}, true, squeezed},
+      {"the splash, which starts them itself", {"--ads-started", "--start", "SplashScreen"}, false, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--headless", "--seconds", "2",         "--start",
+                                     "View_3",     "--data",    dir.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string error;
+    auto options = ParsePlayerOptions(args, &error);
+    ASSERT_TRUE(options) << error;
+    bool banner = false;
+    float sceneHeight = 0;
+    ASSERT_EQ(RunPlayer(*options,
+                        [&](const HeadlessFrame&) {
+                          banner = adkit::AdKit::shared().screen().bannerShowing;
+                          sceneHeight = eng::Director::getInstance().getRunningScene()->getScaleY();
+                        }),
+              0);
+    EXPECT_EQ(banner, c.banner);
+    EXPECT_NEAR(sceneHeight, c.sceneHeight, 1e-4);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

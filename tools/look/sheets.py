@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Contact sheets of the game's look: every station at its start, in its action and at its end,
-and the front screens, each on a 16:9 phone, a long phone and a 4:3 tablet. One sheet a scene
-(rows: screen shapes, columns: moments), written small enough to keep in the repository.
+and the front screens, on six screen shapes, with the banner where a child sees it. One sheet a
+scene: a block for each screen shape, its moments at half the screen's size (at most THUMB_MAX
+pixels wide), so that a fault of a few screen pixels shows.
 
     sheets.py --player PATH [--out DIR] [--only NAME ...] [--jobs N] [--keep DIR] [--assets DIR]
+              [--shapes WxH,...]
 
-The scenes are played by the headless player with the scripts in tools/look/scripts/. A point in
-those scripts is a design point, as in any player script; a placement word before it (lowered,
-half-raised, button, raised-twice) says that the thing aimed at is placed with that word's edge
-offset, so the point is moved by the same offset on each screen shape and the tap still lands on
-it; `centred` aims at the design space laid unstretched and centred on the view (a popup). The word
-`from AX AY DX DY` names the point DX, DY design units off the plain point AX, AY, unscaled: where a
-child of a sprite at AX, AY stands (the knife's tip over the cut arrow's checkpoints).
+The scenes are played by the headless player with the scripts in tools/look/scripts/; a scene
+opened directly gets the ad kit started as the splash would have left it (--ads-started), so the
+banner strip is along the bottom as in a full run. A point in those scripts is a design point, as
+in any player script; a placement word before it (lowered, half-raised, button, raised-twice) says
+that the thing aimed at is placed with that word's edge offset, so the point is moved by the same
+offset on each screen shape and the tap still lands on it; `centred` aims at the design space laid
+unstretched and centred on the view (a popup). The word `from AX AY DX DY` names the point DX, DY
+design units off the plain point AX, AY, unscaled: where a child of a sprite at AX, AY stands (the
+knife's tip over the cut arrow's checkpoints).
 """
 import argparse
 import concurrent.futures
@@ -28,7 +32,9 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
-SHAPES = [("16:9 phone", 1136, 640), ("long phone", 2340, 1080), ("4:3 tablet", 2048, 1536)]
+# The landscape shapes that matter, from the squarest to the longest.
+SHAPES = [("4:3 tablet", 2732, 2048), ("16:10 tablet", 1280, 800), ("5:3 phone", 800, 480),
+          ("16:9 phone", 1920, 1080), ("long phone", 2340, 1080), ("21:9 phone", 2560, 1080)]
 # name, title, the scene the run opens (None: the launch), its script
 SCENES = [
     ("front", "Splash and main screen", None, "front.script"),
@@ -42,7 +48,10 @@ SCENES = [
     ("View_6", "Drink and ice cream (View_6)", "View_6", "View_6.script"),
     ("View_7", "Eating and photo (View_7)", "View_7", "View_7.script"),
 ]
-THUMB_W = 420
+# A moment is shown at half the screen's size, but no wider than this: the sheets of every scene
+# stay at a few MB in all, and a fault of 10 screen pixels is still 3.5 pixels or more.
+THUMB_MAX = 960
+COLUMNS = 4  # moments side by side; more go on the next line
 PLACEMENTS = ("lowered", "half-raised", "button", "raised-twice", "centred")
 
 
@@ -123,7 +132,7 @@ def play(player, scene, shape, work, assets=None):
     cmd = [player, "--headless", "--seed", "1", "--screen", f"{w}x{h}", "--data", os.path.join(run, "data"),
            "--screenshot-dir", os.path.join(run, "shots"), "--script", plain]
     if start:
-        cmd += ["--start", start]
+        cmd += ["--start", start, "--ads-started"]
     if assets:
         cmd += ["--assets", assets]
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -133,34 +142,46 @@ def play(player, scene, shape, work, assets=None):
     return {n: os.path.join(run, "shots", n + ".png") for n in shots_in(plain)}
 
 
+def thumb_size(w, h):
+    """A moment's size on the sheet for a w x h screen: half of it, at most THUMB_MAX wide."""
+    k = min(0.5, THUMB_MAX / w)
+    return round(w * k), round(h * k)
+
+
 def sheet(scene, shots):
-    """One scene's sheet: a row per screen shape, a column per moment."""
+    """One scene's sheet: a block for each screen shape, its moments in rows of COLUMNS."""
     name, title, _, script = scene
     moments = shots_in(os.path.join(HERE, "scripts", script))
-    heights = [round(THUMB_W * h / w) for _, w, h in SHAPES]
-    left, top, gap = 110, 56, 8
-    width = left + len(moments) * (THUMB_W + gap)
-    height = top + sum(heights) + gap * len(SHAPES)
+    margin, gap, caption, heading = 12, 10, 20, 30
+    lines = (len(moments) + COLUMNS - 1) // COLUMNS
+    blocks = []
+    for label, w, h in SHAPES:
+        tw, th = thumb_size(w, h)
+        blocks.append((label, w, h, tw, th, heading + lines * (caption + th + gap)))
+    width = 2 * margin + max(min(len(moments), COLUMNS) * (b[3] + gap) for b in blocks)
+    height = 44 + sum(b[5] for b in blocks) + margin
     im = Image.new("RGB", (width, height), (250, 247, 242))
     d = ImageDraw.Draw(im)
-    d.text((10, 8), title, font=ImageFont.truetype(FONT_BOLD, 18), fill=(60, 40, 30))
-    small = ImageFont.truetype(FONT, 13)
-    for c, m in enumerate(moments):
-        d.text((left + c * (THUMB_W + gap) + THUMB_W // 2, top - 18), m, font=small, fill=(60, 60, 60), anchor="ma")
-    y = top
-    for (label, w, h), th in zip(SHAPES, heights):
-        d.text((8, y + th // 2 - 14), label, font=small, fill=(60, 60, 60))
-        d.text((8, y + th // 2 + 2), f"{w}x{h}", font=small, fill=(130, 130, 130))
-        for c, m in enumerate(moments):
-            x = left + c * (THUMB_W + gap)
+    d.text((margin, 10), title, font=ImageFont.truetype(FONT_BOLD, 22), fill=(60, 40, 30))
+    bold = ImageFont.truetype(FONT_BOLD, 17)
+    small = ImageFont.truetype(FONT, 15)
+    y = 44
+    for label, w, h, tw, th, block in blocks:
+        d.text((margin, y + 4), f"{label}  {w}x{h}", font=bold, fill=(60, 60, 60))
+        for i, m in enumerate(moments):
+            x = margin + (i % COLUMNS) * (tw + gap)
+            top = y + heading + (i // COLUMNS) * (caption + th + gap)
+            d.text((x, top), m, font=small, fill=(90, 90, 90))
             path = shots.get((w, h), {}).get(m)
+            box = (x, top + caption)
             if path and os.path.exists(path):
-                shot = Image.open(path).convert("RGB").resize((THUMB_W, th), Image.LANCZOS)
-                im.paste(shot, (x, y))
+                shot = Image.open(path).convert("RGB")
+                im.paste(shot.resize((tw, th), Image.LANCZOS) if shot.size != (tw, th) else shot, box)
             else:
-                d.rectangle([x, y, x + THUMB_W - 1, y + th - 1], outline=(200, 80, 60))
-                d.text((x + THUMB_W // 2, y + th // 2), "no screenshot", font=small, fill=(200, 80, 60), anchor="mm")
-        y += th + gap
+                d.rectangle([x, top + caption, x + tw - 1, top + caption + th - 1], outline=(200, 80, 60))
+                d.text((x + tw // 2, top + caption + th // 2), "no screenshot", font=small, fill=(200, 80, 60),
+                       anchor="mm")
+        y += block
     return im
 
 
@@ -176,10 +197,14 @@ def main():
     args = ap.parse_args()
     if args.shapes:
         global SHAPES
+        names = {(w, h): label for label, w, h in SHAPES}
         try:
-            SHAPES = [(s, *(int(v) for v in s.split("x"))) for s in args.shapes.split(",")]
+            sizes = [tuple(int(v) for v in s.split("x")) for s in args.shapes.split(",")]
         except ValueError:
+            sizes = []
+        if not sizes or any(len(size) != 2 or min(size) < 16 for size in sizes):
             raise ScriptError(f"--shapes {args.shapes}: expected sizes WxH separated by commas")
+        SHAPES = [(names.get(size, "screen"), *size) for size in sizes]
     scenes = [s for s in SCENES if not args.only or s[0] in args.only]
     unknown = set(args.only or []) - {s[0] for s in SCENES}
     if unknown:
@@ -194,7 +219,7 @@ def main():
             for s in scenes:
                 shots = {(w, h): runs[(s[0], w, h)].result() for _, w, h in SHAPES}
                 out = os.path.join(args.out, s[0] + ".png")
-                # 256 colours keep a sheet at a few hundred KB; no PNG text or time chunks
+                # 256 colours keep a sheet at about half a MB; no PNG text or time chunks
                 sheet(s, shots).quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).save(
                     out, optimize=True)
                 print(f"{os.path.relpath(out, ROOT)}  {os.path.getsize(out) // 1024} KB")
