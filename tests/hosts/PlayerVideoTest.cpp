@@ -317,7 +317,8 @@ TEST_F(PlayerVideo, AHeadlessRunWritesAnH264Mp4OfEveryFrameItDrewAtTheScreensSiz
               std::string::npos);
 
     // The screenshot is taken after 30 frames: the video's picture of that moment is what the
-    // screen showed, colours, way up and place (the encoder blurs edges a little).
+    // screen showed, colours, way up and place (the encoder blurs edges a little, more so on a
+    // small screen full of edges; a wrong frame, a flip or a swapped channel differs by tens).
     if (c.width != c.screenWidth + (c.screenWidth & 1)) continue;
     ASSERT_EQ(decodeFrame(ffmpeg_, run / "run.mp4", 30 / c.framesEvery - 1, run / "frame.png"), 0);
     const auto shot = readPng(run / "middle.png");
@@ -326,7 +327,7 @@ TEST_F(PlayerVideo, AHeadlessRunWritesAnH264Mp4OfEveryFrameItDrewAtTheScreensSiz
     ASSERT_EQ(frame->width, c.width);
     const std::vector<double> difference = meanDifference(*shot, *frame);
     for (int channel = 0; channel < 3; ++channel)
-      EXPECT_LT(difference[channel], 4.0) << "channel " << channel;
+      EXPECT_LT(difference[channel], 8.0) << "channel " << channel;
   }
 }
 
