@@ -2,7 +2,8 @@
 // and 2340 x 1080: per screen of the game, what a frame costs to draw in full and with only its
 // changed regions redrawn (p50, p99, max), the worst scene switch (the frame's update, which
 // builds the next scene, plus drawing it on the band threads as a host does), and the resident
-// memory over twenty whole games in one process.
+// memory over twenty whole games in one process, on the design's own screen and on a large
+// tablet (2732 x 2048, which draws the twice-size pictures).
 //
 // GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured.
 //
@@ -19,8 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,7 @@ struct Size {
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 const Size kSizes[] = {{1136, 640}, {2340, 1080}};
+const Size kMemorySizes[] = {{1136, 640}, {2732, 2048}};
 
 struct Costs {
   std::vector<double> full, dirty;  // milliseconds
@@ -138,6 +142,33 @@ const StationScript kStationScripts[] = {{"View_1", "view1.script"}, {"View_2", 
                                          {"View_5", "view5.script"}, {"View_6", "view6.script"},
                                          {"View_7", "view7.script"}};
 
+// One whole game at `size`: the whole-game script, then, one after the other, the stations it
+// does not reach at this size (its touches are laid out for 1136 x 640), each from the launch of
+// the station by its own script. Returns the player's status; `fromOwnScript`, when given, gets
+// those stations. `beforeStation` runs before each of them.
+int playWholeGame(const Size& size, const fs::path& dir, const player::FrameObserver& observe,
+                  std::vector<std::string>* fromOwnScript = nullptr,
+                  const std::function<void()>& beforeStation = {}) {
+  std::set<std::string> reached;
+  int status = player::RunPlayer(optionsFor(size, dir), [&](const player::HeadlessFrame& frame) {
+    reached.insert(std::string(frame.scene));
+    observe(frame);
+  });
+  // Decided before any is played: one station's script ends by opening the next station.
+  std::vector<const StationScript*> missed;
+  for (const StationScript& station : kStationScripts) {
+    if (!reached.count(station.scene)) missed.push_back(&station);
+  }
+  for (const StationScript* station : missed) {
+    if (fromOwnScript) fromOwnScript->push_back(station->scene);
+    if (status != 0) continue;
+    if (beforeStation) beforeStation();
+    status = player::RunPlayer(
+        optionsFor(size, dir, fs::path(STATION_SCRIPTS_DIR) / station->script, station->scene), observe);
+  }
+  return status;
+}
+
 Replay replay(const Size& size) {
   Replay r;
   eng::SoftwareRenderer full(size.width, size.height);
@@ -197,19 +228,7 @@ Replay replay(const Size& size) {
   };
   const fs::path dir = scratchDir(size.name());
   QuietStdout quiet;
-  r.status = player::RunPlayer(optionsFor(size, dir), observe);
-  // Decided before any is played: one station's script ends by opening the next station.
-  for (const StationScript& station : kStationScripts) {
-    if (!r.screens.count(station.scene)) r.fromOwnScript.push_back(station.scene);
-  }
-  for (const StationScript& station : kStationScripts) {
-    if (r.status != 0 ||
-        std::find(r.fromOwnScript.begin(), r.fromOwnScript.end(), station.scene) == r.fromOwnScript.end())
-      continue;
-    last.clear();
-    r.status = player::RunPlayer(
-        optionsFor(size, dir, fs::path(STATION_SCRIPTS_DIR) / station.script, station.scene), observe);
-  }
+  r.status = playWholeGame(size, dir, observe, &r.fromOwnScript, [&] { last.clear(); });
   fs::remove_all(dir);
   return r;
 }
@@ -294,13 +313,13 @@ bool resetPeakMemory() {
   return static_cast<bool>(clear);
 }
 
-// Twenty whole games one after the other, drawn as a host draws them (band threads, changed
-// regions only): memory must come back to where it was, game after game. The peak is the
+// Twenty whole games one after the other (each the whole-game script and the stations it misses
+// at this size), drawn as a host draws them (band threads, changed regions only): memory must
+// come back to where it was, game after game. The peak is the
 // games' own: the station replays that ran before in this process are not counted.
 // GAME_BENCH_SWITCHES=1 also prints the resident memory at every scene switch.
-void twentyGames(benchmark::State& state) {
-  const Size size = kSizes[0];
-  const fs::path dir = scratchDir("memory");
+void twentyGames(benchmark::State& state, Size size) {
+  const fs::path dir = scratchDir("memory-" + size.name());
   const bool switches = std::getenv("GAME_BENCH_SWITCHES") != nullptr;
   std::vector<double> after;
   if (!resetPeakMemory()) state.SetLabel("peak since the process started: it could not be reset");
@@ -309,24 +328,24 @@ void twentyGames(benchmark::State& state) {
     for (int game = 0; game < 20; ++game) {
       eng::SoftwareRenderer host(size.width, size.height, eng::SoftwareRenderer::machineThreads());
       host.setRedrawChangedOnly(true);
-      const player::PlayerOptions options = optionsFor(size, dir);
       QuietStdout quiet;
       std::string last;
       auto observe = [&](const player::HeadlessFrame& frame) {
         frame.draw(host);
         if (switches && frame.scene != last) {
-          std::fprintf(stderr, "memory: game %d: into %s: %.1f MB resident, peak %.1f MB\n", game + 1,
-                       std::string(frame.scene).c_str(), residentMegabytes("VmRSS:"),
-                       residentMegabytes("VmHWM:"));
+          std::fprintf(stderr, "memory %s: game %d: into %s: %.1f MB resident, peak %.1f MB\n",
+                       size.name().c_str(), game + 1, std::string(frame.scene).c_str(),
+                       residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"));
         }
         last = std::string(frame.scene);
       };
-      if (player::RunPlayer(options, observe) != 0) {
+      if (playWholeGame(size, dir, observe) != 0) {
         state.SkipWithError("a game of the replay failed");
         return;
       }
       after.push_back(residentMegabytes("VmRSS:"));
-      std::fprintf(stderr, "memory: after game %d: %.1f MB resident\n", game + 1, after.back());
+      std::fprintf(stderr, "memory %s: after game %d: %.1f MB resident\n", size.name().c_str(), game + 1,
+                   after.back());
     }
     state.SetIterationTime(since(start) / 1000.0);
   }
@@ -359,10 +378,12 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("memory/1136x640/twenty-games", twentyGames)
-      ->UseManualTime()
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond);
+  for (const Size& size : kMemorySizes) {
+    benchmark::RegisterBenchmark(("memory/" + size.name() + "/twenty-games").c_str(), twentyGames, size)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
 #ifdef NDEBUG
   const std::string assertions = "assertions off";
 #else

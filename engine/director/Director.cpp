@@ -112,6 +112,15 @@ AffineTransform Director::getDesignToFrameTransform() const {
   return view_ ? view_->getDesignToFrameTransform() : AffineTransform();
 }
 
+void Director::setContentScaleFactor(float factor) {
+  if (!std::isfinite(factor) || factor <= 0.0f) {
+    Log::printf(LogLevel::Error, "director", "setContentScaleFactor: %g is not a positive number; unchanged",
+                static_cast<double>(factor));
+    return;
+  }
+  contentScaleFactor_ = factor;
+}
+
 void Director::setAnimationInterval(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0.0) {
     Log::printf(LogLevel::Error, "director", "setAnimationInterval: %g s is not a positive time; unchanged",

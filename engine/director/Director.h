@@ -53,7 +53,11 @@ class Director {
   Vec2 convertToGL(Vec2 viewPoint) const;
   Vec2 convertToView(Vec2 designPoint) const;
   AffineTransform getDesignToFrameTransform() const;
-  void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+  // Pixels per design unit that pictures are made for (default 1): above 1 the texture cache
+  // picks the twice-size pictures and render textures get that many pixels a unit. Sizes in
+  // design units, and so every position and hit test, do not change with it. Not positive or
+  // not finite is refused with an error line.
+  void setContentScaleFactor(float factor);
   float getContentScaleFactor() const { return contentScaleFactor_; }
 
   // --- Loop -------------------------------------------------------------------------------

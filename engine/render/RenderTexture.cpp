@@ -23,21 +23,31 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::RenderTexture(int width, int height) {
-  if (width < 0 || height < 0 || width > kMaxImageSide || height > kMaxImageSide) {
-    Log::printf(LogLevel::Error, kTag, "RenderTexture: size %d x %d is outside 0..%d pixels; making it empty",
-                width, height, kMaxImageSide);
+  const float scale = Director::getInstance().getContentScaleFactor();
+  const long long pixelsWide = std::llround(static_cast<double>(width) * scale);
+  const long long pixelsHigh = std::llround(static_cast<double>(height) * scale);
+  if (width < 0 || height < 0 || !fitsImageLimits(pixelsWide, pixelsHigh)) {
+    Log::printf(LogLevel::Error, kTag,
+                "RenderTexture: %d x %d design units at %g pixels each is negative or over the %d px / "
+                "%zu MiB limit; making it empty",
+                width, height, static_cast<double>(scale), kMaxImageSide, kMaxImageBytes >> 20);
     width = height = 0;
   }
-  texture_ = std::make_shared<Texture>(width, height, "<render texture>");
+  width_ = width;
+  height_ = height;
+  const int w = width_ ? static_cast<int>(pixelsWide) : 0, h = height_ ? static_cast<int>(pixelsHigh) : 0;
+  texture_ = std::make_shared<Texture>(w, h, "<render texture>");
+  texture_->setContentScale(scale);
   target_ = RenderTarget::create(texture_);
-  // Design space (y up, origin bottom-left) onto the pixels (y down), one unit per pixel.
-  worldToPixels_ = {1.0f, 0.0f, 0.0f, -1.0f, 0.0f, static_cast<float>(height)};
+  // Design space (y up, origin bottom-left) onto the pixels (y down), `scale` pixels a unit.
+  worldToPixels_ = {scale, 0.0f, 0.0f, -scale, 0.0f, static_cast<float>(h)};
 }
 
 RenderTexture::~RenderTexture() = default;
 
-int RenderTexture::width() const { return texture_->width(); }
-int RenderTexture::height() const { return texture_->height(); }
+int RenderTexture::pixelWidth() const { return texture_->width(); }
+int RenderTexture::pixelHeight() const { return texture_->height(); }
+float RenderTexture::contentScale() const { return texture_->contentScale(); }
 
 void RenderTexture::setWorldToPixels(const AffineTransform& worldToPixels) {
   if (!isFinite(worldToPixels)) {

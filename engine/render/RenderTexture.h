@@ -3,10 +3,13 @@
 // saved as a PNG with alpha into the writable folder. Not a node itself: the owner puts a
 // sprite of getTexture() wherever the picture should appear.
 //
-// Units: the texture is width x height pixels, and by default one design unit is one pixel,
-// with design (0, 0) at the texture's bottom-left corner, so a texture of the visible size
-// captures what the screen shows at design resolution. setWorldToPixels changes that mapping
-// (for example the director's design-to-frame transform for a capture at screen resolution).
+// Units: the render texture is width x height design units; its pixels are that times the
+// director's content scale when it is made (pixels per design unit; 2 on a screen that draws the
+// design more than slightly enlarged), so what it captures is as sharp as the screen shows it,
+// and a sprite showing it stands as large as the design units say. By default design (0, 0) is
+// the texture's bottom-left corner, so a texture of the visible size captures what the screen
+// shows. setWorldToPixels changes that mapping (for example the director's design-to-frame
+// transform for a capture at screen resolution).
 #pragma once
 
 #include <memory>
@@ -23,16 +26,22 @@ class Texture;
 
 class RenderTexture {
  public:
-  // Sides in whole pixels, 0..kMaxImageSide; a bad size is refused with an error line and
-  // gives a 0 x 0 render texture (every operation on it then does nothing and saving fails).
+  // Sides in whole design units; a negative size, or one whose pixels would pass the pictures'
+  // limits (kMaxImageSide, kMaxImageBytes), is refused with an error line and gives a 0 x 0
+  // render texture (every operation on it then does nothing and saving fails).
   static std::shared_ptr<RenderTexture> create(int width, int height);
   RenderTexture(int width, int height);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
 
-  int width() const;
-  int height() const;
+  // Design units.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Pixels, and pixels per design unit.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float contentScale() const;
   // Shared with the sprites that show it; its version changes at every end().
   const std::shared_ptr<Texture>& getTexture() const { return texture_; }
 
@@ -54,7 +63,7 @@ class RenderTexture {
   void end();
   bool isDrawing() const { return drawing_; }
 
-  // Straight-alpha copy of the picture.
+  // Straight-alpha copy of the picture, in its pixels.
   Image toImage() const;
   // Writes the picture as a PNG with alpha to `name` inside the writable folder, atomically
   // (the file holds the old picture or the whole new one). `name` is a plain relative name;
@@ -63,12 +72,14 @@ class RenderTexture {
   bool saveToFile(const std::string& name);
 
   // The running scene as it is now, drawn into a new render texture of `width` x `height`
-  // pixels cleared to transparent black: what the share button and the camera capture.
+  // design units cleared to transparent black: what the share button and the camera capture.
   static std::shared_ptr<RenderTexture> captureRunningScene(int width, int height);
 
  private:
   bool checkDrawing(const char* operation) const;
 
+  int width_ = 0;
+  int height_ = 0;
   std::shared_ptr<Texture> texture_;
   std::unique_ptr<RenderTarget> target_;
   AffineTransform worldToPixels_;

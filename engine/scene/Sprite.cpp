@@ -31,8 +31,7 @@ void Sprite::setTexture(const std::string& file) {
   if (!texture) return;  // the cache has said which file and why
   texture_ = std::move(texture);
   textureName_ = file;
-  setTextureRect(
-      Rect(0.0f, 0.0f, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())));
+  setTextureRect(Rect(Vec2(), texture_->contentSize()));
 }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
@@ -42,8 +41,7 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture) {
   }
   texture_ = std::move(texture);
   textureName_ = texture_->name();
-  setTextureRect(
-      Rect(0.0f, 0.0f, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())));
+  setTextureRect(Rect(Vec2(), texture_->contentSize()));
 }
 
 void Sprite::clearTexture() {
@@ -68,6 +66,13 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToFrame, float 
   quad.texture = texture_.get();
   quad.source = textureRect_;
   quad.toFrame = nodeToFrame;
+  // The renderer takes the part in pixels, one node unit per pixel: a picture of more pixels
+  // per design unit is shrunk back onto the sprite's size.
+  if (const float scale = texture_->contentScale(); scale != 1.0f) {
+    const Rect& r = textureRect_;
+    quad.source = Rect(r.origin.x * scale, r.origin.y * scale, r.size.width * scale, r.size.height * scale);
+    quad.toFrame = nodeToFrame.after(AffineTransform{1.0f / scale, 0.0f, 0.0f, 1.0f / scale, 0.0f, 0.0f});
+  }
   quad.opacity = displayedOpacity;
   quad.tint = color_;
   quad.blend = blend_;

@@ -1,6 +1,7 @@
-// A picture on screen. Its content size is the size of the part of the texture it shows (one
-// design unit per texture pixel before scaling); anchor (0.5, 0.5). Shares its texture with the
-// texture cache and other sprites (std::shared_ptr). A picture file that is missing or unreadable
+// A picture on screen. Its content size is the size of the part of the texture it shows, in
+// design units: the picture's pixels over its content scale, so a twice-size picture stands
+// exactly where and as large as the plain one, with twice the pixels; anchor (0.5, 0.5). Shares its texture
+// with the texture cache and other sprites (std::shared_ptr). A picture file that is missing or unreadable
 // gives one error line (from the cache) and leaves the sprite as it was, so create(file) then
 // yields an empty sprite of size zero and the game runs on.
 #pragma once
@@ -35,7 +36,8 @@ class Sprite : public Node {
   // The picture's file (or cache key) name, empty when there is none.
   const std::string& getTextureName() const { return textureName_; }
 
-  // Part of the texture to show, in texture pixels (origin top-left); sets the content size.
+  // Part of the texture to show, in the texture's design units (its pixels over its content
+  // scale; origin top-left); sets the content size.
   void setTextureRect(const Rect& rect);
   const Rect& getTextureRect() const { return textureRect_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -109,6 +110,16 @@ void Texture::decodeInto(std::span<const std::uint8_t> bytes, std::string* error
   if (decoded && count > 0) {
     hulls_.push_back({0, 0, width_, height_, VisibleHull::of(pixels_.data(), width_, height_, width_)});
   }
+}
+
+void Texture::setContentScale(float scale) {
+  if (!std::isfinite(scale) || scale <= 0.0f) {
+    Log::printf(LogLevel::Error, "engine",
+                "texture \"%s\": content scale %g is not a positive number; kept %g", name_.c_str(),
+                static_cast<double>(scale), static_cast<double>(contentScale_));
+    return;
+  }
+  contentScale_ = scale;
 }
 
 void Texture::waitForLoader() const { PictureLoader::waitUntilDecoded(*this); }

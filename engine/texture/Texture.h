@@ -1,7 +1,10 @@
 // A picture in memory, ready to composite: premultiplied ARGB32 pixels (pixman's a8r8g8b8,
 // one native-endian uint32 0xAARRGGBB per pixel, rows top to bottom, stride width * 4).
-// Pictures are premultiplied once, when they are made from a decoded image. Owned through
-// std::shared_ptr by the texture cache, the sprites that show it and render textures.
+// Pictures are premultiplied once, when they are made from a decoded image. A picture knows its
+// content scale, its pixels per design unit: 1 for the plain pack, 2 for a twice-size picture or
+// a render texture made for a screen that draws the design twice enlarged; sprites show it at its
+// size in design units whatever the scale. Owned through std::shared_ptr by the texture cache,
+// the sprites that show it and render textures.
 #pragma once
 
 #include <atomic>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/texture/PixelBuffer.h"
 #include "engine/texture/VisibleHull.h"
 
@@ -42,8 +46,17 @@ class Texture {
     if (!isDecoded()) waitForLoader();
   }
 
+  // Pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // Pixels per design unit (default 1). Not positive or not finite is refused with an error
+  // line; set by whoever makes the picture, before a sprite takes its size.
+  float contentScale() const { return contentScale_; }
+  void setContentScale(float scale);
+  // The picture's size in design units: its pixels over its content scale.
+  Size contentSize() const {
+    return {static_cast<float>(width_) / contentScale_, static_cast<float>(height_) / contentScale_};
+  }
   const std::string& name() const { return name_; }
   // Never the same for two pictures of one process, even where one took the other's memory.
   std::uint64_t id() const { return id_; }
@@ -78,6 +91,7 @@ class Texture {
 
   int width_;
   int height_;
+  float contentScale_ = 1.0f;
   std::string name_;
   PixelBuffer pixels_;
   std::uint64_t id_;

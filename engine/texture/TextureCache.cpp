@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/texture/PictureLoader.h"
@@ -16,11 +17,23 @@ TextureCache& TextureCache::getInstance() {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
-  if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+  const float contentScale = Director::getInstance().getContentScaleFactor();
+  const LookedUp wanted = contentScale > 1.0f ? LookedUp::TwiceSize : LookedUp::Plain;
+  if (auto it = textures_.find(file); it != textures_.end()) {
+    const LookedUp had = it->second.lookedUp;
+    if (had == LookedUp::AtAnyScale || had == wanted) return it->second.texture;
+  }
 
   FileUtils& files = FileUtils::getInstance();
   std::string error;
-  const std::string path = files.findFile(file, &error);
+  const bool fullPath = !file.empty() && file.front() == '/';
+  std::string path;
+  float scale = fullPath ? contentScale : 1.0f;
+  if (wanted == LookedUp::TwiceSize && !fullPath) {
+    path = files.findFile(std::string(kTwiceSizeFolder) + "/" + file, nullptr);
+    if (!path.empty()) scale = 2.0f;
+  }
+  if (path.empty()) path = files.findFile(file, &error);
   if (path.empty()) {
     Log::error("engine", "cannot load picture: " + error);
     return nullptr;
@@ -31,7 +44,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     return nullptr;
   }
   if (auto job = PictureLoader::shared().start(std::move(*bytes), file)) {
-    textures_[file] = job->texture;
+    job->texture->setContentScale(scale);
+    textures_[file] = {job->texture, wanted};
     loading_.push_back({file, path, job->texture, std::move(job->error)});
     return job->texture;
   }
@@ -41,7 +55,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     return nullptr;
   }
   auto texture = Texture::fromImage(*image, file);
-  textures_[file] = texture;
+  texture->setContentScale(scale);
+  textures_[file] = {texture, wanted};
   return texture;
 }
 
@@ -52,12 +67,12 @@ void TextureCache::addTexture(const std::string& key, std::shared_ptr<Texture> t
                                                      : "no picture under \"" + key + "\""));
     return;
   }
-  textures_[key] = std::move(texture);
+  textures_[key] = {std::move(texture), LookedUp::AtAnyScale};
 }
 
 std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) const {
   auto it = textures_.find(key);
-  return it == textures_.end() ? nullptr : it->second;
+  return it == textures_.end() ? nullptr : it->second.texture;
 }
 
 void TextureCache::finishLoading() {
@@ -65,7 +80,7 @@ void TextureCache::finishLoading() {
     l.texture->waitUntilDecoded();
     if (l.error->empty()) continue;
     Log::error("engine", "cannot load picture \"" + l.file + "\" (" + l.path + "): " + *l.error);
-    if (auto it = textures_.find(l.file); it != textures_.end() && it->second == l.texture)
+    if (auto it = textures_.find(l.file); it != textures_.end() && it->second.texture == l.texture)
       textures_.erase(it);
   }
   loading_.clear();
@@ -78,7 +93,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeUnusedTextures() {
   finishLoading();
-  std::erase_if(textures_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.texture.use_count() == 1; });
 }
 
 }  // namespace eng

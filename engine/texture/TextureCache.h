@@ -8,6 +8,11 @@
 // side. One that turns out damaged inside is reported by finishLoading(), which the director
 // calls before it draws: one error line naming the file, and the cache lets it go (its sprites
 // show nothing).
+// Twice-size pictures: while the director's content scale is above 1 (a screen that draws the
+// design enlarged), a name is looked up first as hd/NAME, the same picture at twice its pixels,
+// which comes at content scale 2; without one the plain picture comes at scale 1, which is no
+// error. A full path (a picture this game saved into the writable folder, such as the photo)
+// comes at the director's content scale, the scale its render texture was made at.
 #pragma once
 
 #include <memory>
@@ -23,9 +28,14 @@ class TextureCache {
  public:
   static TextureCache& getInstance();
 
+  // The folder of the twice-size pictures, inside every asset root.
+  static constexpr const char* kTwiceSizeFolder = "hd";
+
   // The cached picture, loading it on first use; nullptr (after one error line) on failure.
+  // A name cached while the content scale was on the other side of 1 is looked up again.
   std::shared_ptr<Texture> addImage(const std::string& file);
-  // Cached under `key` without loading (render textures, embedded particle pictures).
+  // Cached under `key` without loading (render textures, embedded particle pictures), for any
+  // content scale.
   void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
   std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
 
@@ -43,7 +53,12 @@ class TextureCache {
     std::shared_ptr<Texture> texture;
     std::shared_ptr<const std::string> error;
   };
-  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  enum class LookedUp { AtAnyScale, Plain, TwiceSize };
+  struct Entry {
+    std::shared_ptr<Texture> texture;
+    LookedUp lookedUp = LookedUp::AtAnyScale;
+  };
+  std::unordered_map<std::string, Entry> textures_;
   std::vector<Loading> loading_;
 };
 

@@ -71,9 +71,13 @@ Rect ProgressTimer::visibleRect() const {
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToFrame, float displayedOpacity) {
   if (!sprite_ || !sprite_->getTexture() || displayedOpacity <= 0.0f) return;
-  const Rect tex = sprite_->getTextureRect();
+  // The shown part of the texture in its pixels: the crop snaps to whole source pixels, which
+  // are finer than design units in a twice-size picture.
+  const float scale = sprite_->getTexture()->contentScale();
+  const Rect units = sprite_->getTextureRect();
+  const Rect tex(units.origin.x * scale, units.origin.y * scale, units.size.width * scale,
+                 units.size.height * scale);
   if (tex.isEmpty()) return;
-  // Snap the crop to whole source pixels of the shown part of the texture.
   const Rect v = visibleRect();
   const float sx = tex.size.width / std::max(getContentSize().width, 1e-6f);
   const float sy = tex.size.height / std::max(getContentSize().height, 1e-6f);

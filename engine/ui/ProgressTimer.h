@@ -5,7 +5,8 @@
 //
 // The sprite is a template, not a child: its picture, part of the texture, colour, opacity,
 // blend and flips are used, its own position, scale and rotation are not. The timer's content
-// size is the sprite's; anchor (0.5, 0.5) like a sprite. The crop falls on whole source pixels.
+// size is the sprite's; anchor (0.5, 0.5) like a sprite. The crop falls on whole source pixels (of a
+// twice-size picture: half design units).
 #pragma once
 
 #include <memory>

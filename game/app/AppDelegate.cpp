@@ -29,6 +29,8 @@ std::string& startOverride() {
 
 constexpr float kMusicVolumeOn = 0.4f;
 constexpr float kEffectsVolumeOn = 1.0f;
+// Screen pixels per visible design unit above which the twice-size pictures are drawn.
+constexpr float kTwiceSizeAbove = 1.25f;
 
 }  // namespace
 
@@ -63,7 +65,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
   view.setDesignResolutionSize(
       kDesignSize.width, kDesignSize.height,
       fit == DesignFit::FixedWidth ? eng::ResolutionPolicy::FixedWidth : eng::ResolutionPolicy::FixedHeight);
-  director.setContentScaleFactor(1.0f);
+  // A screen that draws the design more than a quarter enlarged gets the twice-size pictures
+  // (and render textures of twice the pixels), so edges stay sharp; sizes in design units, and
+  // so every position and hit test, are the same either way.
+  director.setContentScaleFactor(view.getScaleX() > kTwiceSizeAbove ? 2.0f : 1.0f);
 
   // A banner squeeze belongs to the process that showed the banner: every launch starts unsqueezed.
   NativeBridge::SetUserDefaultFloat("AdScale", 1.0f);

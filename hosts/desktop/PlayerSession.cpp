@@ -59,7 +59,8 @@ void traceLaunch(Trace& trace, const PlayerOptions& o) {
                         {"LongdeviceScaleYDiff", Json::num(LongdeviceScaleYDiff)},
                         {"isiPhoneX", Json::boolean(isiPhoneX)},
                         {"FitScale", Json::num(FitScale())},
-                        {"ParticleScale", Json::num(ParticleScale())}});
+                        {"ParticleScale", Json::num(ParticleScale())},
+                        {"contentScale", Json::num(eng::Director::getInstance().getContentScaleFactor())}});
 }
 
 hostcore::TouchPhase phaseOf(HostInput::Kind kind) {

@@ -3,6 +3,8 @@
 
   - every manifest line is well formed, every shipped file exists and loads: PNGs decode to the
     size the manifest gives, particle files are property lists with the emitter keys, sounds are mp3;
+  - every picture has its twice-size copy in hd/, of exactly twice its size, and hd/ holds nothing
+    else;
   - every family line is its pattern filled with its numbers, and no family has a hole;
   - every asset name in the game's sources (string literals ending in .png, .plist or .mp3 under
     game/, printf patterns included) is in the manifest;
@@ -23,6 +25,7 @@ import tempfile
 import zlib
 
 KINDS = {"picture", "texture", "particle", "sound", "runtime"}
+TWICE_SIZE = "hd"  # the folder of the twice-size set, inside assets/
 PARTICLE_KEYS = [
     "maxParticles", "duration", "emitterType", "angle", "angleVariance", "speed", "speedVariance", "gravityx",
     "gravityy", "radialAcceleration", "radialAccelVariance", "tangentialAcceleration", "tangentialAccelVariance",
@@ -195,6 +198,35 @@ def check_files(entries, assets, rep):
         rep.ok()
 
 
+def check_twice_size(entries, assets, rep):
+    """Every manifest picture (not particle textures) again at twice its size under hd/."""
+    root = os.path.join(assets, TWICE_SIZE)
+    for name, e in entries.items():
+        if e["kind"] != "picture":
+            continue
+        rel = f"{TWICE_SIZE}/{name}"
+        w, h = e["size"]
+        try:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+        except OSError:
+            rep.fail(f"{rel}: the twice-size copy of {name} is missing from the pack")
+            continue
+        try:
+            size = png_size_and_decode(data)
+        except (ValueError, zlib.error) as err:
+            rep.fail(f"{rel}: does not load: {err}")
+            continue
+        if size != (2 * w, 2 * h):
+            rep.fail(f"{rel}: is {size[0]}x{size[1]}, twice {name}'s {w}x{h} is {2 * w}x{2 * h}")
+        rep.ok()
+    for dirpath, _, files in sorted(os.walk(root)):
+        for fn in sorted(files):
+            name = os.path.relpath(os.path.join(dirpath, fn), root).replace(os.sep, "/")
+            if entries.get(name, {}).get("kind") != "picture":
+                rep.fail(f"{TWICE_SIZE}/{name}: is in the twice-size set, but {name} is no picture of the manifest")
+
+
 def families(entries, rep):
     fams = {}
     for name, e in entries.items():
@@ -342,6 +374,7 @@ def check(root, rep):
             rep.fail("the manifest lists no assets")
         return 0
     check_files(entries, assets, rep)
+    check_twice_size(entries, assets, rep)
     fams = families(entries, rep)
     seen = check_sources(root, entries, fams, rep)
     check_layouts(entries, rep)
@@ -373,6 +406,12 @@ def self_test():
          {"assets/A.png": png, "game/X.cpp": b'create("Btn" + std::to_string(i + 1) + ".png");\n'},
          "pattern \"Btn%d.png\" is no family"),
         ("a bad line", "A.png\tpicture\n", {}, "expected 5 tab-separated columns"),
+        ("a missing twice-size picture", "A.png\tpicture\t2x1\t-\tnote\n", {"assets/A.png": png},
+         "hd/A.png: the twice-size copy of A.png is missing"),
+        ("a twice-size picture of the plain size", "A.png\tpicture\t2x1\t-\tnote\n",
+         {"assets/A.png": png, "assets/hd/A.png": png}, "hd/A.png: is 2x1, twice A.png's 2x1 is 4x2"),
+        ("a twice-size copy of a particle texture", "T.png\ttexture\t2x1\t-\tnote\n",
+         {"assets/T.png": png, "assets/hd/T.png": png}, "hd/T.png: is in the twice-size set, but T.png is no picture"),
     ]
     for title, manifest, files, expect in cases:
         tmp = tempfile.mkdtemp()

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Regenerates the asset pack from assets/manifest.txt: every picture, particle file and sound it
-lists, then the review sheets in docs/. Deterministic: the same manifest gives the same files.
+lists, every `picture` again at twice its size into assets/hd/ (the set large screens draw), then
+the review sheets in docs/. Deterministic: the same manifest gives the same files.
 
     assetgen.py [--only NAME ...] [--no-sounds] [--sheets-only] [--particle-preview TOOL]
 
@@ -16,6 +17,8 @@ sys.path.insert(0, HERE)
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 DOCS = os.path.join(ROOT, "docs")
+# The twice-size set: the same name under this folder of the pack, each side twice the manifest's.
+TWICE_SIZE = "hd"
 
 
 class ManifestError(Exception):
@@ -46,6 +49,39 @@ def read_manifest(path):
     return entries
 
 
+def write_twice_size_set(pictures_listed, want, whole):
+    """Draws each wanted picture again at pixel scale 2 into assets/hd/. A whole run also removes
+    what the manifest no longer lists, so the set is exactly its pictures. Particle textures have
+    no twice-size copy: a particle's size does not depend on its picture's."""
+    import canvas
+    import pictures
+    from canvas import save_png
+
+    root = os.path.join(ASSETS, TWICE_SIZE)
+    canvas.set_pixel_scale(2)
+    try:
+        for e in pictures_listed:
+            if not want(e):
+                continue
+            w, h = e["size"]
+            img = pictures.draw(e["name"], w, h)
+            if img.size != (2 * w, 2 * h):
+                raise ManifestError(f"{TWICE_SIZE}/{e['name']}: drawn {img.size[0]}x{img.size[1]}, "
+                                    f"twice the manifest's {w}x{h} is {2 * w}x{2 * h}")
+            path = os.path.join(root, e["name"])
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            save_png(img, path)
+    finally:
+        canvas.set_pixel_scale(1)
+    if whole:
+        listed = {os.path.normpath(e["name"]) for e in pictures_listed}
+        for dirpath, _, files in os.walk(root):
+            for fn in files:
+                rel = os.path.relpath(os.path.join(dirpath, fn), root)
+                if rel not in listed:
+                    os.remove(os.path.join(dirpath, fn))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--only", nargs="*", help="regenerate only these files")
@@ -69,6 +105,7 @@ def main():
             if e["kind"] in ("picture", "texture") and want(e):
                 img = pictures.draw(e["name"], *e["size"])
                 save_png(img, os.path.join(ASSETS, e["name"]))
+        write_twice_size_set([e for e in entries if e["kind"] == "picture"], want, whole=not only)
         defs = particles.definitions()
         for e in entries:
             if e["kind"] != "particle" or not want(e):

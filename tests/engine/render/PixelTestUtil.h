@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,38 @@ inline ::testing::AssertionResult pixelNear(std::uint32_t actual, std::uint32_t 
              << "pixel " << hex(actual) << " differs from " << hex(expected) << " by more than " << tolerance;
   }
   return ::testing::AssertionSuccess();
+}
+
+// Pixels of `frame` (cleared to transparent) that break where an opaque picture of w x h source
+// pixels, mapped by `toFrame` (node space, y up, one unit a source pixel), must show: a pixel
+// whose centre lies over half a source pixel and a little more inside the picture is opaque, one
+// as far outside it is untouched, wherever the turn puts the picture's corners. `first` says
+// where the first fault is.
+inline int coverageFaults(const Texture& frame, const AffineTransform& toFrame, float w, float h,
+                          std::string& first) {
+  constexpr float kMargin = 0.6f;
+  const AffineTransform toNode = toFrame.inverse();
+  int faults = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const Vec2 p = toNode.apply({x + 0.5f, y + 0.5f});
+      const float inside = std::min({p.x, w - p.x, p.y, h - p.y});
+      const std::uint32_t alpha = frame.pixels()[y * frame.width() + x] >> 24;
+      const bool fault = (inside > kMargin && alpha < 253) || (inside < -kMargin && alpha != 0);
+      if (fault && faults++ == 0)
+        first = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") has alpha " +
+                std::to_string(alpha) + " at " + std::to_string(inside) + " source pixels inside the picture";
+    }
+  }
+  return faults;
+}
+
+// A turn of `degrees` clockwise on screen and a scale about the picture's centre (w x h source
+// pixels), which lands on frame pixel `centre`; node y up, frame y down.
+inline AffineTransform turnedAbout(float w, float h, float degrees, float scale, Vec2 centre) {
+  const float a = degrees * 3.14159265f / 180.0f, cs = std::cos(a) * scale, sn = std::sin(a) * scale;
+  // Frame = centre + R(p - c) with y flipped: x' = cs u + sn v', y' = sn u - cs v' for v' = v - h/2.
+  return {cs, sn, sn, -cs, centre.x - cs * w / 2 - sn * h / 2, centre.y - sn * w / 2 + cs * h / 2};
 }
 
 }  // namespace eng::testing

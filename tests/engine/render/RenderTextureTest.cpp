@@ -105,31 +105,54 @@ TEST_F(RenderTextureTest, DrawsOnlyBetweenBeginAndEnd) {
   EXPECT_GT(rt->getTexture()->version(), before);
 }
 
-TEST_F(RenderTextureTest, DrawsANodeWhereItStandsInTheWorld) {
-  // A dot inside a moved, scaled parent lands in the texture where the screen would show it.
-  auto parent = Node::create();
-  parent->setPosition(10, 5);
-  parent->setScale(2.0f);
-  auto child = LayerColor::create({255, 255, 255, 255}, 2, 2);
-  child->setPosition(3, 4);  // world (16, 13) .. (20, 17)
-  parent->addChild(child);
-  auto rt = RenderTexture::create(30, 20);
-  rt->begin();
-  rt->draw(*child);
-  rt->end();
-  const Texture& t = *rt->getTexture();
-  auto at = [&](int x, int yUp) { return t.pixels()[(t.height() - 1 - yUp) * t.width() + x]; };
-  EXPECT_EQ(at(16, 13), 0xffffffffu);
-  EXPECT_EQ(at(19, 16), 0xffffffffu);
-  EXPECT_EQ(at(15, 13), 0u);
-  EXPECT_EQ(at(20, 16), 0u);
+// At content scale 2 (a screen drawing the design enlarged) the texture has twice the pixels of
+// its design size, the drawing lands on them at that scale, the sprite showing it keeps the
+// design size, and the saved picture is the fine one.
+TEST_F(RenderTextureTest, DrawsANodeWhereItStandsInTheWorldAtEitherContentScale) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("content scale " + std::to_string(scale));
+    engine.director().setContentScaleFactor(static_cast<float>(scale));
+    // A dot inside a moved, scaled parent lands in the texture where the screen would show it.
+    auto parent = Node::create();
+    parent->setPosition(10, 5);
+    parent->setScale(2.0f);
+    auto child = LayerColor::create({255, 255, 255, 255}, 2, 2);
+    child->setPosition(3, 4);  // world (16, 13) .. (20, 17)
+    parent->addChild(child);
+    auto rt = RenderTexture::create(30, 20);
+    EXPECT_EQ(rt->width(), 30);
+    EXPECT_EQ(rt->pixelWidth(), 30 * scale);
+    EXPECT_EQ(rt->pixelHeight(), 20 * scale);
+    rt->begin();
+    rt->draw(*child);
+    rt->end();
+    const Texture& t = *rt->getTexture();
+    // The pixel over design point (x, y), y up.
+    auto at = [&](float x, float yUp) {
+      return t.pixels()[(t.height() - 1 - static_cast<int>(yUp * scale)) * t.width() +
+                        static_cast<int>(x * scale)];
+    };
+    EXPECT_EQ(at(16, 13), 0xffffffffu);
+    EXPECT_EQ(at(19.9f, 16.9f), 0xffffffffu);
+    EXPECT_EQ(at(15.9f, 13), 0u);
+    EXPECT_EQ(at(20, 16), 0u);
+    EXPECT_EQ(Sprite::createWithTexture(rt->getTexture())->getContentSize(), Size(30, 20));
+    ASSERT_TRUE(rt->saveToFile("Plumora_PS.png"));
+    const auto saved = readPng(dir / "writable" / "Plumora_PS.png");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->width, 30 * scale);
+    EXPECT_EQ(saved->height, 20 * scale);
+  }
 }
 
 TEST_F(RenderTextureTest, RefusesSizesBeyondWhatAPictureMayHave) {
   auto rt = RenderTexture::create(-1, 10);
   EXPECT_EQ(rt->width(), 0);
   EXPECT_EQ(RenderTexture::create(kMaxImageSide + 1, 1)->width(), 0);
-  EXPECT_EQ(engine.log().count(LogLevel::Error), 2u);
+  engine.director().setContentScaleFactor(2);
+  EXPECT_EQ(RenderTexture::create(kMaxImageSide / 2 + 1, 1)->width(), 0) << "its pixels would pass the limit";
+  engine.director().setContentScaleFactor(1);
+  EXPECT_EQ(engine.log().count(LogLevel::Error), 3u);
   rt->beginWithClear({1, 1, 1, 1});
   rt->end();
   EXPECT_FALSE(rt->saveToFile("empty.png"));

@@ -464,6 +464,36 @@ TEST(SoftwareRenderer, TrimsATurnedPictureToItsVisiblePixelsWithoutChangingAPixe
   }
 }
 
+// A turned picture reaches beyond the box it had unturned; nothing of it may be cut there: not on
+// one thread, not where bands or the strips of its outline cut it, not when only the regions a
+// turn changed are redrawn. An opaque bar, as long and thin as a knife, shows every corner.
+TEST(SoftwareRenderer, DrawsATurnedPictureWhollyBeyondItsUnturnedBox) {
+  constexpr float kW = 90, kH = 14;
+  const auto bar = solidTexture(static_cast<int>(kW), static_cast<int>(kH), 0xff8a5a2bu);
+  struct Mode {
+    const char* name;
+    int threads;
+    bool changedOnly;
+  };
+  for (const Mode& mode :
+       {Mode{"one thread", 1, false}, Mode{"bands", 4, false}, Mode{"changed regions", 3, true}}) {
+    for (float degrees : {8.0f, 30.0f, 52.0f, 97.0f, 141.0f, 200.0f, 333.0f}) {
+      SoftwareRenderer r(200, 160, mode.threads);
+      r.setRedrawChangedOnly(mode.changedOnly);
+      const AffineTransform toFrame = testing::turnedAbout(kW, kH, degrees, 1.3f, {100, 80});
+      // The frame before shows the bar a little less turned, so that only the turn is redrawn.
+      for (float shown : {degrees - 6.0f, degrees}) {
+        r.clear({0, 0, 0, 0});
+        r.drawTexture(quadOf(bar, testing::turnedAbout(kW, kH, shown, 1.3f, {100, 80})));
+        r.flush();
+      }
+      std::string first;
+      EXPECT_EQ(testing::coverageFaults(r.frame(), toFrame, kW, kH, first), 0)
+          << mode.name << ", turned " << degrees << " degrees: " << first;
+    }
+  }
+}
+
 // The picture's visible pixels are worked out again once it says it changed, and a picture
 // that replaces what lies under it (one, zero) still writes its transparent pixels.
 TEST(SoftwareRenderer, FollowsAPictureThatChangesAndLetsAReplacingPictureClearItsWholeQuad) {

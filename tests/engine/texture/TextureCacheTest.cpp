@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/director/Director.h"
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/texture/PictureLoader.h"
@@ -138,6 +139,40 @@ TEST_F(TextureCacheTest, LoadsTheScreenshotFromTheWritableFolderByItsFullPath) {
   auto photo = cache.addImage(shot);
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->width(), 2);
+}
+
+// A screen that draws the design enlarged gets hd/NAME, twice the pixels at content scale 2, so
+// the picture's size in design units is the plain one's. A picture without a twice-size copy is
+// the plain one at scale 1, without a word; a name cached before the scale changed is looked up
+// again. The photo the game saved comes at the scale it was saved at.
+TEST_F(TextureCacheTest, PicksTheTwiceSizePictureOnlyWhileTheContentScaleIsAboveOne) {
+  std::filesystem::create_directories(assets / "hd");
+  writePicture("hd/Bowl.png", 6, 4);
+  const std::string photo = FileUtils::getInstance().getWritablePath() + "/Plumora_PS.png";
+  ASSERT_TRUE(writePngFile(photo, Image{8, 6, std::vector<std::uint8_t>(8 * 6 * 4, 255)}, nullptr));
+  struct Case {
+    float directorScale;
+    std::string file;
+    int pixelWidth;
+    float contentScale;
+    Size designSize;
+  };
+  const Case cases[] = {
+      {1, "Bowl.png", 3, 1, {3, 2}}, {2, "Bowl.png", 6, 2, {3, 2}}, {2, "Spoon.png", 1, 1, {1, 1}},
+      {1, "Bowl.png", 3, 1, {3, 2}}, {2, photo, 8, 2, {4, 3}},      {1, photo, 8, 1, {8, 6}},
+  };
+  LogRecorder log;
+  for (const Case& c : cases) {
+    Director::getInstance().setContentScaleFactor(c.directorScale);
+    auto texture = cache.addImage(c.file);
+    ASSERT_NE(texture, nullptr) << c.file << " at scale " << c.directorScale;
+    EXPECT_EQ(texture->width(), c.pixelWidth) << c.file << " at scale " << c.directorScale;
+    EXPECT_EQ(texture->contentScale(), c.contentScale) << c.file << " at scale " << c.directorScale;
+    EXPECT_EQ(texture->contentSize(), c.designSize) << c.file << " at scale " << c.directorScale;
+    EXPECT_EQ(cache.addImage(c.file), texture) << "cached at the scale it was asked at";
+  }
+  Director::getInstance().setContentScaleFactor(1);
+  EXPECT_EQ(log.lines.size(), 0u) << "a missing twice-size picture is no error";
 }
 
 TEST_F(TextureCacheTest, RemovesOnlyThePicturesNobodyElseHolds) {

@@ -24,6 +24,7 @@ struct ScreenCase {
   eng::Size view;    // ViewResolutionSize
   float layerX, layerY, diffX, diffY;
   bool iPhoneX;
+  float contentScale;  // 2 where the screen draws the design more than 1.25 times enlarged
 };
 
 std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.name; }
@@ -32,19 +33,21 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out <<
 // clang-format off
 const ScreenCase kScreens[] = {
     {"1920x1080 16:9 is wide", {1920, 1080}, eng::ResolutionPolicy::FixedHeight, {1136, 640}, {1137.7778f, 640},
-     0.8889f, 0, 0, 0, true},
+     0.8889f, 0, 0, 0, true, 2},
     {"2340x1080 is wide with the edge shift", {2340, 1080}, eng::ResolutionPolicy::FixedHeight, {1136, 640},
-     {1386.6666f, 640}, 125.3333f, 0, 35, 0, true},
+     {1386.6666f, 640}, 125.3333f, 0, 35, 0, true, 2},
     {"2048x1536 4:3 is narrow", {2048, 1536}, eng::ResolutionPolicy::FixedWidth, {1136, 640}, {1136, 852}, 0, 106,
-     0, 33, false},
+     0, 33, false, 2},
+    {"2732x2048 4:3 is narrow", {2732, 2048}, eng::ResolutionPolicy::FixedWidth, {1136, 640}, {1136, 851.5842f}, 0,
+     105.7921f, 0, 33, false, 2},
     {"1280x800 16:10 is narrow", {1280, 800}, eng::ResolutionPolicy::FixedWidth, {1136, 640}, {1136, 710}, 0, 35, 0,
-     33, false},
+     33, false, 1},
     {"1136x640 is the design shape", {1136, 640}, eng::ResolutionPolicy::FixedWidth, {1136, 640}, {1136, 640}, 0, 0,
-     0, 0, true},
+     0, 0, true, 1},
     {"1024x768 4:3 tablet", {1024, 768}, eng::ResolutionPolicy::FixedWidth, {1136, 640}, {1136, 852}, 0, 106, 0, 33,
-     false},
+     false, 1},
     {"1080x1920 portrait", {1080, 1920}, eng::ResolutionPolicy::FixedWidth, {640, 1136}, {1136, 2019.5555f}, 0,
-     689.7778f, 0, 35, true},
+     689.7778f, 0, 35, true, 1},
 };
 // clang-format on
 
@@ -76,7 +79,7 @@ TEST_P(LaunchOnScreen, SetsEveryAdaptationGlobalAndTheEnginesView) {
   EXPECT_NEAR(director.getWinSize().width, ViewResolutionSize.width, 1e-3);
   EXPECT_NEAR(director.getWinSize().height, ViewResolutionSize.height, 1e-3);
   EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
-  EXPECT_EQ(director.getContentScaleFactor(), 1.0f);
+  EXPECT_EQ(director.getContentScaleFactor(), c.contentScale);
   EXPECT_NE(director.getRunningScene(), nullptr);
 
   // DesignPoint spreads the design space over the visible area; the probes follow it.
@@ -98,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, LaunchOnScreen, testing::ValuesIn(kScreens),
                            }
                            return name;
                          });
+
+// The twice-size pictures come only once the screen draws the design more than a quarter
+// enlarged: exactly 1.25 (1420 pixels for 1136 units) keeps the plain ones.
+TEST_F(AppTest, ChoosesTheTwiceSizePicturesOnlyAboveAQuarterEnlarged) {
+  const struct {
+    eng::Size pixels;
+    float contentScale;
+  } cases[] = {{{1420, 800}, 1}, {{1440, 810}, 2}, {{800, 480}, 1}, {{2560, 1080}, 2}};
+  for (const auto& c : cases) {
+    relaunch(c.pixels);
+    EXPECT_EQ(eng::Director::getInstance().getContentScaleFactor(), c.contentScale)
+        << c.pixels.width << "x" << c.pixels.height;
+  }
+}
 
 TEST(DesignPoint, TakesTheRatioBeforeMultiplying) {
   resetGameGlobalsForTest();

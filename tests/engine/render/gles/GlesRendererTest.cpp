@@ -14,6 +14,7 @@
 #include "engine/texture/Texture.h"
 #include "tests/engine/render/GoldenImage.h"
 #include "tests/engine/render/GoldenScenes.h"
+#include "tests/engine/render/PixelTestUtil.h"
 #include "tests/engine/render/TestPictures.h"
 #include "tests/engine/render/gles/GlesTestContext.h"
 #include "tests/support/EngineHarness.h"
@@ -79,6 +80,24 @@ TEST_F(GlesRendererTest, SnapsAnUnturnedPicturesEdgesToTheSoftwareRenderersPixel
   renderer.readBack();
   for (int y : {9, 10, 15, 16})
     EXPECT_EQ(pixelAt(*frame, 3, y), pixelAt(software.frame(), 3, y)) << "row " << y;
+}
+
+// A turned picture's quad reaches past the box it had unturned, and is drawn whole there.
+TEST_F(GlesRendererTest, DrawsATurnedPictureWhollyBeyondItsUnturnedBox) {
+  constexpr float kW = 90, kH = 14;
+  auto bar = plain(static_cast<int>(kW), static_cast<int>(kH), 0xff8a5a2bu);
+  auto frame = std::make_shared<Texture>(200, 160, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  for (float degrees : {8.0f, 52.0f, 141.0f, 333.0f}) {
+    TextureQuad q = quadOf(*bar, 0, 0);
+    q.toFrame = testing::turnedAbout(kW, kH, degrees, 1.3f, {100, 80});
+    renderer.clear({0, 0, 0, 0});
+    renderer.drawTexture(q);
+    renderer.readBack();
+    std::string first;
+    EXPECT_EQ(testing::coverageFaults(*frame, q.toFrame, kW, kH, first), 0)
+        << "turned " << degrees << " degrees: " << first;
+  }
 }
 
 TEST_F(GlesRendererTest, KeepsARenderTexturesPixelsAndItsGpuCopyInStep) {
