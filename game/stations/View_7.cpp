@@ -239,8 +239,11 @@ void View_7::BuildDrink() {
 }
 
 void View_7::BuildEating() {
-  const int width = static_cast<int>(deviceResolutionSize.width);
-  const int height = static_cast<int>(deviceResolutionSize.height);
+  // The screen's pixel count in design units reaches far past the visible area on a large
+  // screen (2732 x 2048 units where 1136 x 852 show), and at twice the pixels a unit that is
+  // 85 MB nobody sees: the image covers the visible area, which is all the food and bites need.
+  const int width = static_cast<int>(std::min(deviceResolutionSize.width, ViewResolutionSize.width));
+  const int height = static_cast<int>(std::min(deviceResolutionSize.height, ViewResolutionSize.height));
   foodImage_ = eng::RenderTexture::create(width, height);
   // One image pixel a layer unit, from the layer's origin: bites land where the finger is.
   auto shown = eng::Sprite::createWithTexture(foodImage_->getTexture());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/HostBridge.h"
+#include "engine/director/Director.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -135,6 +136,25 @@ class View7Test : public station_test::StationFixture {
   eng::Sprite* tapHand_ = nullptr;
   double afterView_ = 0;
 };
+
+// The food image covers what shows of the table: on a large tablet the screen's pixel count in
+// design units would be 2732 x 2048 units (at twice the pixels a unit, 85 MB) for 1136 x 851.6
+// that show.
+TEST_F(View7Test, TheFoodImageCoversTheVisibleAreaOnEveryScreen) {
+  const struct {
+    eng::Size screen, units;
+  } cases[] = {{{1136, 640}, {1136, 640}}, {{2340, 1080}, {1386, 640}}, {{2732, 2048}, {1136, 851}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen.width);
+    startOn(c.screen);
+    eng::Director::getInstance().setContentScaleFactor(c.screen.width > 1136 ? 2.0f : 1.0f);
+    open();
+    const eng::RenderTexture& food = *station_->foodImage();
+    const float scale = eng::Director::getInstance().getContentScaleFactor();
+    EXPECT_EQ(food.getTexture()->width(), static_cast<int>(c.units.width * scale));
+    EXPECT_EQ(food.getTexture()->height(), static_cast<int>(c.units.height * scale));
+  }
+}
 
 TEST_F(View7Test, RebuildsThePlatedMealAndLeavesOutToppingsThatWereNeverChosen) {
   struct Case {
