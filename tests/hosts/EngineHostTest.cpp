@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -172,8 +173,11 @@ TEST_F(EngineHostTest, FinishFromAnotherThreadWaitsForTheRunningFrameAndEndsAfte
                            returned.store(true);
                          });
                          while (!asked.load()) std::this_thread::yield();
-                         // Long enough for a finish that does not wait to be done.
-                         for (int i = 0; i < 20000 && !returned.load(); ++i) std::this_thread::yield();
+                         // Long enough for a finish that does not wait to be done, and well inside
+                         // the finish's own bound however loaded the machine is.
+                         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+                         while (!returned.load() && std::chrono::steady_clock::now() < until)
+                           std::this_thread::yield();
                          returnedDuringFrame = returned.load();
                        },
                        [&] { frameDone.store(true); }});
