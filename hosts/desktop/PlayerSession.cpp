@@ -29,6 +29,7 @@
 #include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/PlayerScript.h"
+#include "hosts/desktop/RunSummary.h"
 #include "hosts/desktop/ShownPictures.h"
 #include "hosts/desktop/TracingAudioBackend.h"
 
@@ -156,6 +157,8 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     trace_.emit(
         "log",
         {{"tag", Json::str(tag)}, {"level", Json::str(eng::logLevelName(level))}, {"text", Json::str(text)}});
+    // The trace keeps every line; the terminal only what is worth a person's eye.
+    if (level == eng::LogLevel::Debug && !o_.verbose) return;
     std::fprintf(stderr, "%s/%s: %s\n", eng::logLevelName(level), eng::printable(tag).c_str(),
                  eng::printable(text).c_str());
   });
@@ -379,7 +382,9 @@ void PlayerSession::noticeChanges() {
   eng::Scene* scene = eng::Director::getInstance().getRunningScene();
   if (scene != lastScene_) {
     lastScene_ = scene;
-    trace_.emit("scene", {{"name", Json::str(GameSceneClassName(scene))}});
+    std::string name = GameSceneClassName(scene);
+    trace_.emit("scene", {{"name", Json::str(name)}});
+    if (!name.empty()) scenes_.push_back(std::move(name));
   }
 }
 
@@ -411,6 +416,7 @@ bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& pi
     std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", source, input.line, path.c_str(), error.c_str());
     return false;
   }
+  ++screenshots_;
   return true;
 }
 
@@ -429,13 +435,17 @@ int PlayerSession::close() {
     // A picture of another size than the video's was never handed over: that is said here, not
     // as the encoder's silence.
     if (!written || videoFailed_) {
-      return fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
-                                   std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
-                             : error);
+      const int status =
+          fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
+                                std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
+                          : error);
+      sayWhatRan(false);
+      return status;
     }
     std::printf("[player] video: %s (%llu frames, %d frames a second of game time)\n", o_.video.c_str(),
                 static_cast<unsigned long long>(frames), o_.videoRate);
   }
+  sayWhatRan(video_ != nullptr);
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
   if (trace_.failed()) return 1;  // said when it failed
   if (!saved) {
@@ -443,6 +453,21 @@ int PlayerSession::close() {
     return 4;
   }
   return 0;
+}
+
+void PlayerSession::sayWhatRan(bool videoWritten) const {
+  if (!o_.headless) return;  // a window was watched
+  RunSummary run{
+      .gameSeconds = gameTime_,
+      .realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(),
+      .scenes = scenes_,
+      .screenshots = screenshots_,
+      .dishes = autoplay_ ? std::optional<int>(autoplay_->dishesDone()) : std::nullopt,
+      .screenshotDir = o_.screenshotDir,
+      .trace = trace_.failed() ? std::string() : o_.trace,
+      .video = videoWritten ? o_.video : std::string()};
+  std::printf("[player] headless run: %s\n", eng::printable(RunSummaryLine(run)).c_str());
+  std::fflush(stdout);
 }
 
 void InjectHostInput(const HostInput& input) {
