@@ -97,6 +97,7 @@ int PlayerSession::fail(int status, const std::string& message) {
 int PlayerSession::open(const DeviceOpener& openDevices) {
   // --- Input first: a bad script or deployment changes nothing and runs nothing.
   std::vector<ScriptCommand> commands;
+  bool developmentKey = false;  // said once the run is sure to go on
   if (!o_.script.empty()) {
     std::string error;
     auto parsed = LoadScript(o_.script, &error);
@@ -113,9 +114,7 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
                         ? ParseBuiltInDeployment(SecretSources::process(), &error)
                         : LoadDeploymentSettings(o_.deployment, SecretSources::process(), &error);
     if (!settings) return fail(2, error);
-    if (settings->appLovinKeyIsDevelopment) {
-      std::printf("[player] no AppLovin key given: the fake development key is in use\n");
-    }
+    developmentKey = settings->appLovinKeyIsDevelopment;
     SetDeployment(std::move(*settings));
   }
 
@@ -197,6 +196,7 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     if (const int status = openDevices(speakers); status != 0) return status;
   }
   if (!speakers) speakers = std::make_unique<eng::SilentAudioBackend>();
+  if (developmentKey) std::printf("[player] no AppLovin key given: the fake development key is in use\n");
   eng::AudioEngine::getInstance().setBackend(
       std::make_unique<TracingAudioBackend>(std::move(speakers), trace_));
 

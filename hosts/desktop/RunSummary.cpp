@@ -16,6 +16,7 @@ std::string counted(long long n, const char* one, const char* many) {
 std::string SpokenDuration(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (seconds >= 120) return counted(std::llround(seconds / 60), "minute", "minutes");
+  if (seconds < 0.05) return "under 0.1 s";
   char text[32];
   // Tenths only where they say something: a short run's 0.6 s, not a longer one's 37.4 s.
   if (seconds < 10 && std::llround(seconds * 10) % 10 != 0) {

@@ -363,6 +363,7 @@ TEST_F(PlayerRun, AWindowWithNoDisplayStopsAtOnceWithOneLine) {
   EXPECT_EQ(status, 1) << err;
   EXPECT_EQ(err.rfind("play: no display", 0), 0u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(readFile(dir_ / "stdout.txt"), "") << "nothing else is said of a run that never began";
   EXPECT_FALSE(fs::exists(data / "UserDefault.store"));
 }
 

@@ -12,8 +12,9 @@ TEST(RunSummary, DurationsReadAsAPersonSaysThem) {
   const struct {
     double seconds;
     const char* says;
-  } cases[] = {{0, "0 s"},       {0.6, "0.6 s"},     {5, "5 s"},           {9.96, "10 s"}, {37.4, "37 s"},
-               {119.4, "119 s"}, {120, "2 minutes"}, {2400, "40 minutes"}, {-1, "0 s"}};
+  } cases[] = {{0, "under 0.1 s"}, {0.04, "under 0.1 s"}, {0.06, "0.1 s"},    {0.6, "0.6 s"},
+               {5, "5 s"},         {9.96, "10 s"},        {37.4, "37 s"},     {119.4, "119 s"},
+               {120, "2 minutes"}, {2400, "40 minutes"},  {-1, "under 0.1 s"}};
   for (const auto& c : cases) EXPECT_EQ(SpokenDuration(c.seconds), c.says) << c.seconds;
 }
 
