@@ -20,6 +20,7 @@
 #include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/FrameRenderer.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerSession.h"
@@ -51,6 +52,7 @@ class Run {
     SdlSession sdl;
     const int opened = session_.open([&](std::unique_ptr<eng::AudioBackend>& speakers) {
       if (o_.headless) return 0;
+      if (const std::string why = NoDisplayReason(); !why.empty()) return fail(1, why);
       if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         return fail(1, std::string("cannot start SDL: ") + SDL_GetError() + " (no display? try --headless)");
       }

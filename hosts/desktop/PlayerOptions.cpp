@@ -22,40 +22,49 @@ namespace player {
 
 std::string DefaultData() { return PLAYER_DEFAULT_DATA; }
 
-const char* PlayerUsage() {
-  static const std::string usage =
-      std::string(
-          "usage: play [options]\n"
-          "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
-          "  --headless            no window and no sound device; virtual clock, as fast as the machine "
-          "goes\n"
-          "  --renderer KIND       software (the default) or gles (OpenGL ES 2; headless through EGL)\n"
-          "  --seconds N           end after N seconds of game time\n"
-          "  --data DIR            writable folder: settings store and screenshots\n"
-          "                        (default " PLAYER_DEFAULT_DATA
-          ")\n"
-          "  --seed N              seed of the engine's random generator\n"
-          "  --start NAME          open the registered scene NAME (a class name) first\n"
-          "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
-          "background, foreground, screenshot)\n"
-          "                        points X Y are in the 1136x640 design space with y UP:\n"
-          "                        (0,0) is the bottom-left corner, (1136,640) the top-right\n"
-          "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"
-          "  --trace FILE          write what the game does, one JSON object a line\n"
-          "  --out DIR             where share and save copy the picture (default <data>/out)\n"
-          "  --assets DIR          the asset folder (default the repo's assets)\n"
-          "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
-          "  --video FILE          write an H.264 MP4 of every frame drawn, on the game clock\n"
-          "  --video-rate N        the video's frames a second of game time, 1 to 60 (default 60)\n"
-          "  --video-scale S       the video's size against the screen's: 1 (default), 0.5, ... 0.125\n"
-          "  --video-preset NAME   the encoder's speed: ultrafast ... veryslow (default veryfast)\n"
-          "  --ads-started         with --start: the ad kit started and the banner up, as after the splash\n"
-          "  --autoplay            the game plays itself by its own hints (exit status 3 when stuck)\n"
-          "  --dishes N            autoplay: end after the Nth dish's photo (default 6)\n"
-          "  --help                this text\n") +
-      adkit::playerAdOptionsUsage();
-  return usage.c_str();
+std::string PlayerUsage(const std::vector<std::string>& scenes) {
+  std::string names;
+  for (const std::string& n : scenes) names += (names.empty() ? "" : ", ") + n;
+  return std::string(
+             "usage: play [options]\n"
+             "  --screen WxH          window size in pixels (default 1136x640; portrait sizes allowed)\n"
+             "  --headless            no window and no sound device; virtual clock, as fast as the machine "
+             "goes\n"
+             "  --renderer KIND       software (the default) or gles (OpenGL ES 2; headless through EGL)\n"
+             "  --seconds N           end after N seconds of game time\n"
+             "  --data DIR            writable folder: settings store and screenshots\n"
+             "                        (default " PLAYER_DEFAULT_DATA
+             ")\n"
+             "  --seed N              seed of the engine's random generator\n"
+             "  --start NAME          open the registered scene NAME (a class name) first:\n"
+             "                        ") +
+         (names.empty() ? std::string("none registered") : names) + "\n" +
+         std::string(
+             "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
+             "background, foreground, screenshot)\n"
+             "                        points X Y are in the 1136x640 design space with y UP:\n"
+             "                        (0,0) is the bottom-left corner, (1136,640) the top-right\n"
+             "  --screenshot-dir DIR  where the script's screenshots go (default <data>/screenshots)\n"
+             "  --trace FILE          write what the game does, one JSON object a line\n"
+             "  --out DIR             where share and save copy the picture (default <data>/out)\n"
+             "  --assets DIR          the asset folder (default the repo's assets)\n"
+             "  --deployment FILE     deployment settings to use instead of the built-in ones\n"
+             "  --video FILE          write an H.264 MP4 of every frame drawn, on the game clock\n"
+             "  --video-rate N        the video's frames a second of game time, 1 to 60 (default 60)\n"
+             "  --video-scale S       the video's size against the screen's: 1 (default), 0.5, ... 0.125\n"
+             "  --video-preset NAME   the encoder's speed: ultrafast ... veryslow (default veryfast)\n"
+             "  --ads-started         with --start: the ad kit started and the banner up, as after the "
+             "splash\n"
+             "  --autoplay            the game plays itself by its own hints (exit status 3 when stuck)\n"
+             "  --dishes N            autoplay: end after the Nth dish's photo (default 6)\n"
+             "  --verbose             the engine's debug lines on stderr too (the trace keeps them anyway)\n"
+             "  --check               read the options, run nothing: status 0 when they are good, else 2\n"
+             "  --jvm                 (scripts/play) run in the plain-Java host, with the same options\n"
+             "  --help                this text\n") +
+         adkit::playerAdOptionsUsage();
 }
+
+std::string PlayerOptionError(const std::string& error) { return "play: " + error + "; see --help\n"; }
 
 namespace {
 
@@ -159,6 +168,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
       o.videoPreset = v;
     } else if (a == "--ads-started") {
       o.adsStarted = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--seconds") {
       if (!value(v)) return fail("--seconds needs a number");
       char* end = nullptr;

@@ -1,4 +1,4 @@
-// The player's command line. Bad options give a usage message and exit status 2.
+// The player's command line. A bad option is one line naming it (and --help) and exit status 2.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +44,17 @@ struct PlayerOptions {
   // --ads-started: a run opened with --start finds the ad kit started and the banner up, as the
   // splash leaves them in a full run
   bool adsStarted = false;
+  bool verbose = false;  // --verbose: the engine's debug lines on stderr too (the trace has them anyway)
+  bool check = false;    // --check: the options are read and nothing runs
   bool help = false;
 };
 
-const char* PlayerUsage();
+// The --help text; `scenes` are the names --start takes.
+std::string PlayerUsage(const std::vector<std::string>& scenes);
+// A bad option as the player prints it: one line, and where to look.
+std::string PlayerOptionError(const std::string& error);
 
-// nullopt with the reason in `error` on a bad option; the caller prints it with the usage.
+// nullopt with the reason in `error` on a bad option; the caller prints PlayerOptionError.
 std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& args, std::string* error);
 
 }  // namespace player

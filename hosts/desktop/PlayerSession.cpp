@@ -29,6 +29,7 @@
 #include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/PlayerScript.h"
+#include "hosts/desktop/RunSummary.h"
 #include "hosts/desktop/ShownPictures.h"
 #include "hosts/desktop/TracingAudioBackend.h"
 
@@ -97,6 +98,7 @@ int PlayerSession::fail(int status, const std::string& message) {
 int PlayerSession::open(const DeviceOpener& openDevices) {
   // --- Input first: a bad script or deployment changes nothing and runs nothing.
   std::vector<ScriptCommand> commands;
+  bool developmentKey = false;  // said once the run is sure to go on
   if (!o_.script.empty()) {
     std::string error;
     auto parsed = LoadScript(o_.script, &error);
@@ -113,9 +115,7 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
                         ? ParseBuiltInDeployment(SecretSources::process(), &error)
                         : LoadDeploymentSettings(o_.deployment, SecretSources::process(), &error);
     if (!settings) return fail(2, error);
-    if (settings->appLovinKeyIsDevelopment) {
-      std::printf("[player] no AppLovin key given: the fake development key is in use\n");
-    }
+    developmentKey = settings->appLovinKeyIsDevelopment;
     SetDeployment(std::move(*settings));
   }
 
@@ -157,6 +157,8 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     trace_.emit(
         "log",
         {{"tag", Json::str(tag)}, {"level", Json::str(eng::logLevelName(level))}, {"text", Json::str(text)}});
+    // The trace keeps every line; the terminal only what is worth a person's eye.
+    if (level == eng::LogLevel::Debug && !o_.verbose) return;
     std::fprintf(stderr, "%s/%s: %s\n", eng::logLevelName(level), eng::printable(tag).c_str(),
                  eng::printable(text).c_str());
   });
@@ -195,6 +197,7 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
     if (const int status = openDevices(speakers); status != 0) return status;
   }
   if (!speakers) speakers = std::make_unique<eng::SilentAudioBackend>();
+  if (developmentKey) std::printf("[player] no AppLovin key given: the fake development key is in use\n");
   eng::AudioEngine::getInstance().setBackend(
       std::make_unique<TracingAudioBackend>(std::move(speakers), trace_));
 
@@ -380,7 +383,9 @@ void PlayerSession::noticeChanges() {
   eng::Scene* scene = eng::Director::getInstance().getRunningScene();
   if (scene != lastScene_) {
     lastScene_ = scene;
-    trace_.emit("scene", {{"name", Json::str(GameSceneClassName(scene))}});
+    std::string name = GameSceneClassName(scene);
+    trace_.emit("scene", {{"name", Json::str(name)}});
+    if (!name.empty()) scenes_.push_back(std::move(name));
   }
 }
 
@@ -412,6 +417,7 @@ bool PlayerSession::writeScreenshot(const HostInput& input, const eng::Image& pi
     std::fprintf(stderr, "play: %s:%d: screenshot %s: %s\n", source, input.line, path.c_str(), error.c_str());
     return false;
   }
+  ++screenshots_;
   return true;
 }
 
@@ -430,13 +436,17 @@ int PlayerSession::close() {
     // A picture of another size than the video's was never handed over: that is said here, not
     // as the encoder's silence.
     if (!written || videoFailed_) {
-      return fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
-                                   std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
-                             : error);
+      const int status =
+          fail(1, written ? video_->settings().path + ": the video stopped: the screen's picture is not " +
+                                std::to_string(o_.width) + "x" + std::to_string(o_.height) + " pixels"
+                          : error);
+      sayWhatRan(false);
+      return status;
     }
     std::printf("[player] video: %s (%llu frames, %d frames a second of game time)\n", o_.video.c_str(),
                 static_cast<unsigned long long>(frames), o_.videoRate);
   }
+  sayWhatRan(video_ != nullptr);
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
   if (trace_.failed()) return 1;  // said when it failed
   if (!saved) {
@@ -444,6 +454,21 @@ int PlayerSession::close() {
     return 4;
   }
   return 0;
+}
+
+void PlayerSession::sayWhatRan(bool videoWritten) const {
+  if (!o_.headless) return;  // a window was watched
+  RunSummary run{
+      .gameSeconds = gameTime_,
+      .realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(),
+      .scenes = scenes_,
+      .screenshots = screenshots_,
+      .dishes = autoplay_ ? std::optional<int>(autoplay_->dishesDone()) : std::nullopt,
+      .screenshotDir = o_.screenshotDir,
+      .trace = trace_.failed() ? std::string() : o_.trace,
+      .video = videoWritten ? o_.video : std::string()};
+  std::printf("[player] headless run: %s\n", eng::printable(RunSummaryLine(run)).c_str());
+  std::fflush(stdout);
 }
 
 void InjectHostInput(const HostInput& input) {

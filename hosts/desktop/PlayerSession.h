@@ -5,6 +5,7 @@
 // hostcore::EngineHost by the host.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,8 @@ class PlayerSession {
   bool autoplayOver() const;
   // Hands the video the frames due by the game clock (the picture of the frame that just ran).
   void recordVideo();
+  // A headless run's last line: what ran and where its files went.
+  void sayWhatRan(bool videoWritten) const;
 
   const PlayerOptions& o_;
   Trace trace_;
@@ -121,6 +124,9 @@ class PlayerSession {
   std::unique_ptr<VideoWriter> video_;
   std::vector<std::uint32_t> videoWords_;  // a picture of another renderer's, as the video takes it
   bool videoFailed_ = false;
+  std::vector<std::string> scenes_;  // every scene that came up, for the run's last line
+  int screenshots_ = 0;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace player

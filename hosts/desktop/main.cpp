@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/SceneRegistry.h"
 #include "hosts/desktop/Player.h"
 #include "hosts/desktop/PlayerOptions.h"
 
@@ -11,12 +12,13 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = player::ParsePlayerOptions(args, &error);
   if (!options) {
-    std::fprintf(stderr, "play: %s\n%s", error.c_str(), player::PlayerUsage());
+    std::fputs(player::PlayerOptionError(error).c_str(), stderr);
     return 2;
   }
   if (options->help) {
-    std::fputs(player::PlayerUsage(), stdout);
+    std::fputs(player::PlayerUsage(RegisteredGameScenes()).c_str(), stdout);
     return 0;
   }
+  if (options->check) return 0;
   return player::RunPlayer(*options);
 }

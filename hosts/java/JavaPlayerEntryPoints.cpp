@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bridge/HostBridge.h"
+#include "engine/base/Log.h"
 #include "game/app/NativeBridge.h"
+#include "game/app/SceneRegistry.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/PlayerOptions.h"
 #include "hosts/desktop/PlayerSession.h"
@@ -46,6 +50,41 @@ struct JavaPlayer {
 
 std::unique_ptr<JavaPlayer> gPlayer;
 
+// The start hook runs when the JVM loads the library, before the options are read: its debug
+// lines wait here until --verbose says whether they are shown (the session's sink takes over
+// then). Other levels are shown at once.
+struct EarlyLog {
+  std::vector<std::string> held;
+  bool released = false;
+  EarlyLog() {
+    eng::Log::setSink([this](eng::LogLevel level, std::string_view tag, std::string_view text) {
+      std::string line =
+          std::string(eng::logLevelName(level)) + "/" + std::string(tag) + ": " + std::string(text);
+      if (level == eng::LogLevel::Debug) {
+        held.push_back(std::move(line));
+      } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+      }
+    });
+  }
+  // The engine's sink outlives this (it was made while this was), so it can be let go here.
+  ~EarlyLog() {
+    if (!released) eng::Log::setSink({});
+  }
+  EarlyLog(const EarlyLog&) = delete;
+  EarlyLog& operator=(const EarlyLog&) = delete;
+  void release(bool show) {
+    if (released) return;
+    released = true;
+    eng::Log::setSink({});
+    if (show) {
+      for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    held.clear();
+  }
+};
+EarlyLog gEarlyLog;
+
 jobjectArray stringArray(JNIEnv* env, const std::vector<std::string>& items) {
   jclass stringClass = env->FindClass("java/lang/String");
   jobjectArray out = env->NewObjectArray(static_cast<jsize>(items.size()), stringClass, nullptr);
@@ -69,7 +108,8 @@ bool running(const char* what) {
 extern "C" {
 
 // The player's options, as the native player takes them. Returns {status} when the run is over
-// before it began (bad options: 2, --help: 0, a folder that cannot be written: 1), else
+// before it began (bad options: 2, --help or --check: 0, no display or a folder that cannot be
+// written: 1), else
 // {"0", width, height, "1" headless or "0", writable folder, asset folder}.
 JNIEXPORT jobjectArray JNICALL PASTA_JNI_NAME_playerOpen(JNIEnv* env, jclass, jobjectArray args) {
   std::vector<std::string> words;
@@ -83,21 +123,27 @@ JNIEXPORT jobjectArray JNICALL PASTA_JNI_NAME_playerOpen(JNIEnv* env, jclass, jo
   }
   std::string error;
   auto options = player::ParsePlayerOptions(words, &error);
+  gEarlyLog.release(options && options->verbose);
   if (!options) {
-    std::fprintf(stderr, "play: %s\n%s", error.c_str(), player::PlayerUsage());
+    std::fputs(player::PlayerOptionError(error).c_str(), stderr);
     return stringArray(env, {"2"});
   }
   if (options->help) {
-    std::fputs(player::PlayerUsage(), stdout);
+    std::fputs(player::PlayerUsage(RegisteredGameScenes()).c_str(), stdout);
     std::fflush(stdout);
     return stringArray(env, {"0"});
   }
+  if (options->check) return stringArray(env, {"0"});
   gPlayer = std::make_unique<JavaPlayer>();
   gPlayer->options = *options;
   gPlayer->session = std::make_unique<player::PlayerSession>(gPlayer->options);
   JavaPlayer& p = *gPlayer;
   const int status = p.session->open([&p](std::unique_ptr<eng::AudioBackend>& speakers) {
     if (p.options.headless) return 0;
+    if (const std::string none = player::NoDisplayReason(); !none.empty()) {
+      std::fprintf(stderr, "play: %s\n", none.c_str());
+      return 1;
+    }
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       p.sdlAudio = true;

@@ -7,6 +7,7 @@
 #   build_configure build-arm64 -DCMAKE_BUILD_TYPE=Release   # cmake -S $root -B build-arm64 -G Ninja ...
 #   build_targets build-arm64 player                          # cmake --build (every target if none given)
 #   build_ctest build-arm64 "arm64"                           # ctest, one summary line kept
+#   build_seed_costs build-arm64                              # the longest tests first (build_ctest does it)
 #   build_summary                                             # the summary lines, at the end
 #
 # Each function returns non-zero on failure after printing what failed (the last lines of the
@@ -98,7 +99,18 @@ build_targets() {  # tree, targets...
   fi
 }
 
-# ctest in TREE; keeps one summary line under LABEL and, when tests fail, prints each failing
+# Gives a tree that has not run its tests yet the committed costs of the slowest ones
+# (tests/costs.txt), so that ctest starts the longest first; a tree that has run keeps its own.
+build_seed_costs() {  # tree
+  local dir costs
+  dir=$(_build_dir "$1")
+  costs="$dir/Testing/Temporary/CTestCostData.txt"
+  [[ -f $costs || ! -f "$root/tests/costs.txt" ]] && return 0
+  mkdir -p "$(dirname "$costs")"
+  { grep -v '^#' "$root/tests/costs.txt"; echo "---"; } >"$costs"
+}
+
+# ctest in TREE, the longest tests first; keeps one summary line under LABEL and, when tests fail, prints each failing
 # test's own output (at most 60 lines a test) before the list of failures.
 build_ctest() {  # tree, label, extra ctest options...
   local dir label=$2
@@ -106,6 +118,7 @@ build_ctest() {  # tree, label, extra ctest options...
   shift 2
   mkdir -p "$dir/logs"
   local log="$dir/logs/test.log" status=0 started=$SECONDS
+  build_seed_costs "$dir"
   [[ -t 1 ]] && printf 'testing %s ...' "$(_build_rel "$dir")"
   ctest --test-dir "$dir" -j "$BUILD_JOBS" --output-on-failure --timeout 600 "$@" >"$log" 2>&1 || status=$?
   [[ -t 1 ]] && printf '\r\033[K'

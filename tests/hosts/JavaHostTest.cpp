@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ProgramRun.h"
@@ -167,16 +170,26 @@ TEST_F(JavaHost, RefusesBadOptionsAndScriptsAsTheNativePlayerDoes) {
       {"--screen", "10x10", "--headless"},
       {"--headless", "--script", script.string()},
       {"--no-such-option"},
+      {"--screen", "640x480", "--data", (dir_ / "data").string()},  // a window, with no display
   };
+  // No display for this test: a window asked for must be refused in both hosts.
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
+    unsetenv(name);
+  }
   for (const auto& args : cases) {
     SCOPED_TRACE(args.back());
     const fs::path n = dir_ / "n", j = dir_ / "j";
     fs::create_directories(n);
     fs::create_directories(j);
     EXPECT_EQ(play(Host::Java, j, args), play(Host::Native, n, args));
-    const std::string firstLine = bytesOf(n / "stderr.txt").substr(0, bytesOf(n / "stderr.txt").find('\n'));
-    EXPECT_NE(bytesOf(j / "stderr.txt").find(firstLine), std::string::npos) << firstLine;
+    // The same one line, and nothing else: no usage, no start hook's debug line.
+    const std::string native = bytesOf(n / "stderr.txt");
+    EXPECT_EQ(bytesOf(j / "stderr.txt"), native);
+    EXPECT_EQ(std::count(native.begin(), native.end(), '\n'), 1) << native;
   }
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(PlayerAdsTest, AdOptionsReachTheKitsConfigAndBadOnesNameTheOption) {
   EXPECT_NE(error.find("--ads"), std::string::npos) << error;
   EXPECT_FALSE(ParsePlayerOptions({"--interstitial"}, &error));
   EXPECT_NE(error.find("--interstitial needs a value"), std::string::npos) << error;
-  EXPECT_NE(std::string(PlayerUsage()).find("--ad-close"), std::string::npos);
+  EXPECT_NE(PlayerUsage({}).find("--ad-close"), std::string::npos);
 }
 
 TEST_F(PlayerAdsTest, AHeadlessRunClosesFullScreenAdsByItselfUnlessToldHow) {

@@ -329,9 +329,66 @@ TEST_F(PlayerRun, BadInputStopsTheRunWithStatusTwoAndSaysWhy) {
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find(kSecretKey.substr(1, 30)), std::string::npos) << c.what << " shows the key";
     EXPECT_TRUE(test::IsShortPrintableText(r.err, 4000)) << c.what;
+    // The error is its own line: no usage after it, no debug lines before it.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find("usage:"), std::string::npos) << c.what << ": " << r.err;
   }
+  const RunResult bad = runPlayer(dir_, {"--headless", "--fullscreen"});
+  EXPECT_EQ(bad.err, "play: unknown option '--fullscreen'; see --help\n");
+  const RunResult help = runPlayer(dir_, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* shown : {"--verbose", "--check", "--jvm", "View_4", "SplashScreen"})
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown << " is not in --help";
+  // --check reads the options and runs nothing.
+  EXPECT_EQ(runPlayer(dir_, {"--check", "--screen", "2340x1080", "--data", (dir_ / "data").string()}).status,
+            0);
+  EXPECT_EQ(runPlayer(dir_, {"--check", "--screen", "2340"}).status, 2);
   // Nothing ran: no settings store was written.
   EXPECT_FALSE(fs::exists(dir_ / "data" / "UserDefault.store"));
+}
+
+// Nobody would see a window without a display: the run stops at once, before anything is stored.
+TEST_F(PlayerRun, AWindowWithNoDisplayStopsAtOnceWithOneLine) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
+      env.push_back(entry);
+  }
+  const fs::path data = dir_ / "data";
+  const int status = test::RunProgram(
+      PLAYER_PROBE, {"--screen", "2340x1080", "--start", "View_4", "--data", data.string()}, dir_, env);
+  const std::string err = readFile(dir_ / "stderr.txt");
+  EXPECT_EQ(status, 1) << err;
+  EXPECT_EQ(err.rfind("play: no display", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(readFile(dir_ / "stdout.txt"), "") << "nothing else is said of a run that never began";
+  EXPECT_FALSE(fs::exists(data / "UserDefault.store"));
+}
+
+// A headless run says what ran and where its files went, in one line at its end; the engine's
+// debug lines stay in the trace unless --verbose asks for them on the terminal.
+TEST_F(PlayerRun, AHeadlessRunEndsWithOneLineOfWhatRanAndKeepsDebugLinesInTheTrace) {
+  const fs::path trace = dir_ / "run.jsonl";
+  for (const bool verbose : {false, true}) {
+    std::vector<std::string> args = {
+        "--headless", "--start",     "View_4", "--seconds", "5", "--data", (dir_ / "data").string(),
+        "--trace",    trace.string()};
+    if (verbose) args.push_back("--verbose");
+    const RunResult r = runPlayer(dir_, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    EXPECT_EQ(last, "[player] headless run: 0 screenshots, 5 s of game time in " +
+                        last.substr(last.find(" in ") + 4, last.find(';') - last.find(" in ") - 4) +
+                        "; 1 scene: View_4; trace in " + trace.string() + "\n")
+        << r.out;
+    EXPECT_EQ(r.err.find("debug/") != std::string::npos, verbose) << r.err;
+    bool debugTraced = false;
+    const std::vector<Object> events = readTrace(trace);
+    for (const Object* e : eventsOf(events, "log")) debugTraced |= e->at("level").text == "debug";
+    EXPECT_TRUE(debugTraced) << "the trace keeps the debug lines";
+  }
 }
 
 // A file name is outside input: its control bytes reach the terminal as \xHH, so an ESC cannot
