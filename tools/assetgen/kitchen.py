@@ -14,6 +14,7 @@ import random
 
 from canvas import PAL, Canvas, darker, lighter, linear, radial, rgba
 import food
+from shapes import oval
 
 # Rows of the wall that every landscape shape shows whole, above the worktop's back edge.
 SAFE_TOP = 125
@@ -492,7 +493,7 @@ def bear(c, chewing=False):
         c.circle(cx + s * 96, hy - 76, 36, fill=FUR, outline=FUR_EDGE, width=5)
         c.circle(cx + s * 96, hy - 76, 20, fill=(250, 160, 170))
     # head
-    c.path(_ellipse_cmds(cx, hy, rx, ry),
+    c.path(oval(cx, hy, rx, ry),
            gradient=radial(cx - 30, hy - 40, 10, cx, hy, 140, [(0, lighter(FUR, 0.3)), (0.7, FUR),
                                                                (1, darker(FUR, 0.85))]),
            outline=FUR_EDGE, width=5)
@@ -530,14 +531,6 @@ def bear(c, chewing=False):
     c.line([(cx - 56, hat_band - 2), (cx + 56, hat_band - 2)], rgba(PAL["steel"], 160), 3)
 
 
-def _ellipse_cmds(cx, cy, rx, ry):
-    k = 0.5523
-    return [("M", cx + rx, cy), ("C", cx + rx, cy + ry * k, cx + rx * k, cy + ry, cx, cy + ry),
-            ("C", cx - rx * k, cy + ry, cx - rx, cy + ry * k, cx - rx, cy),
-            ("C", cx - rx, cy - ry * k, cx - rx * k, cy - ry, cx, cy - ry),
-            ("C", cx + rx * k, cy - ry, cx + rx, cy - ry * k, cx + rx, cy), ("Z",)]
-
-
 def bear_blink(c):
     """Closed eyelids over the bear's eyes, centred on the eye row."""
     cx, cy = c.w / 2, c.h / 2
@@ -561,7 +554,7 @@ def bear_paws(c):
                outline=(170, 175, 190), width=5)
         c.path([("M", px - s * 42, 172), ("L", px + s * 46, 172), ("L", px + s * 46, 190), ("L", px - s * 42, 190),
                 ("Z",)], fill=PAL["red"], outline=darker(PAL["red"], 0.7), width=3)
-        c.path(_ellipse_cmds(px, 212, 60, 40), gradient=radial(px - 12, 200, 5, px, 212, 62,
+        c.path(oval(px, 212, 60, 40), gradient=radial(px - 12, 200, 5, px, 212, 62,
                                                                [(0, lighter(FUR, 0.3)), (1, FUR)]),
                outline=FUR_EDGE, width=5)
         for k in (-1, 0, 1):
@@ -606,7 +599,7 @@ def bread(c):
     c.ellipse(cx, 126, 112, 18, fill=board, outline=darker(board, 0.7), width=3)
     c.ellipse(cx, 126, 92, 12, outline=rgba(darker(board, 0.8), 140), width=2)
     crust = (214, 146, 70)
-    c.path(_ellipse_cmds(cx - 10, 92, 92, 38),
+    c.path(oval(cx - 10, 92, 92, 38),
            gradient=radial(cx - 40, 72, 10, cx - 10, 92, 100, [(0, (240, 190, 110)), (0.7, crust),
                                                                (1, darker(crust, 0.8))]),
            outline=darker(crust, 0.6), width=3)

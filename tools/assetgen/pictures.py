@@ -7,6 +7,7 @@ import re
 from canvas import PAL, Canvas, darker, greyed, lighter, linear, radial, rgba
 import food
 import kitchen
+from shapes import oval
 from food import pasta_heap, pasta_piece
 
 INK = PAL["ink"]
@@ -256,7 +257,7 @@ def dish_on_plate(c, dish, seed=1, cx=None):
     rim = food.DESIGNS[dish - 1]
     c.ellipse(cx, py + pry * 0.35, prx * 1.02, pry * 1.05, fill=(40, 30, 20, 80), blur=pry * 0.12)
     c.ellipse(cx, py + pry * 0.14, prx * 0.98, pry, fill=(200, 204, 214))    # the plate's thickness
-    c.path(kitchen._ellipse_cmds(cx, py, prx, pry),
+    c.path(oval(cx, py, prx, pry),
            gradient=linear(0, py - pry, 0, py + pry, [(0, PAL["white"]), (1, (226, 230, 238))]),
            outline=darker(rim, 0.8), width=max(2, w / 110))
     c.ellipse(cx, py, prx * 0.9, pry * 0.84, outline=rim, width=max(3, w / 70))
