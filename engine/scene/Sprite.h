@@ -1,9 +1,9 @@
 // A picture on screen. Its content size is the size of the part of the texture it shows, in
 // design units: the picture's pixels over its content scale, so a twice-size picture stands
-// exactly where and as large as the plain one, with twice the pixels; anchor (0.5, 0.5). Shares its texture
-// with the texture cache and other sprites (std::shared_ptr). A picture file that is missing or unreadable
-// gives one error line (from the cache) and leaves the sprite as it was, so create(file) then
-// yields an empty sprite of size zero and the game runs on.
+// exactly where and as large as the plain one, with twice the pixels; anchor (0.5, 0.5).
+// Shares its texture with the texture cache and other sprites (std::shared_ptr). A picture file
+// that is missing or unreadable gives one error line (from the cache) and leaves the sprite as
+// it was, so create(file) then yields an empty sprite of size zero and the game runs on.
 #pragma once
 
 #include <memory>
