@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Excerpt.h"
+#include "hosts/desktop/ProgramOnPath.h"
 
 extern char** environ;
 
@@ -115,29 +115,6 @@ bool checkOutput(const std::string& path, bool* made, std::string* error) {
 
 }  // namespace
 
-namespace {
-
-// The file `name` names as a program, found as the shell would: itself when it holds a slash,
-// else the first executable of that name in PATH's folders; "" when there is none.
-std::string programOnPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : std::string();
-  const char* path = std::getenv("PATH");
-  std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = folders.find(':');
-    const std::string folder(folders.substr(0, colon));
-    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
-    struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    if (colon == std::string_view::npos) return {};
-    folders.remove_prefix(colon + 1);
-  }
-}
-
-}  // namespace
-
 std::unique_ptr<VideoWriter> VideoWriter::open(const VideoSettings& settings, std::string* error) {
   std::string why;
   auto fail = [&](std::string message) -> std::unique_ptr<VideoWriter> {
@@ -155,9 +132,7 @@ std::unique_ptr<VideoWriter> VideoWriter::open(const VideoSettings& settings, st
     return fail(std::move(message));
   };
 
-  // Looked up before the spawn: some systems (qemu's user mode among them) report a program
-  // that cannot be started only as a child that exits 127, not as a failed spawn.
-  const std::string program = programOnPath(settings.program);
+  const std::string program = ProgramOnPath(settings.program);
   if (program.empty()) {
     return forget(shown(settings.path) + ": the video cannot be written: no " + shown(settings.program) +
                   " program on PATH (Debian's ffmpeg: bash scripts/setup)");

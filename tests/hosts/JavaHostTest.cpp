@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/desktop/ProgramOnPath.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"
 
@@ -145,7 +146,7 @@ TEST_F(JavaHost, BackgroundSilencesAndForegroundRestoresWhatTheSoundSwitchSaysIn
 // The video is the session's, which both hosts run frame by frame: the same run leaves the same
 // MP4 (the encoder is deterministic for the same pictures).
 TEST_F(JavaHost, WritesTheSameVideoAsTheNativePlayer) {
-  if (test::FindOnPath("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg on PATH";
+  if (player::ProgramOnPath("ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg on PATH";
   std::string videos[2];
   for (Host host : {Host::Native, Host::Java}) {
     SCOPED_TRACE(nameOf(host));

@@ -21,6 +21,7 @@
 
 #include "engine/image/Image.h"
 #include "hosts/desktop/PlayerOptions.h"
+#include "hosts/desktop/ProgramOnPath.h"
 #include "hosts/desktop/VideoPicture.h"
 #include "hosts/desktop/VideoWriter.h"
 #include "tests/support/PrintableText.h"
@@ -256,7 +257,7 @@ class PlayerVideo : public Folder {
  protected:
   void SetUp() override {
     Folder::SetUp();
-    ffmpeg_ = test::FindOnPath("ffmpeg").string();
+    ffmpeg_ = player::ProgramOnPath("ffmpeg");
     if (ffmpeg_.empty()) GTEST_SKIP() << "no ffmpeg on PATH (bash scripts/setup installs it)";
   }
   int play(const fs::path& run, std::vector<std::string> args) {

@@ -16,7 +16,4 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
                const std::filesystem::path& outputDir,
                const std::optional<std::vector<std::string>>& environment = std::nullopt);
 
-// Where `name` is found on the test's PATH, as a program that may be run; empty when it is not.
-std::filesystem::path FindOnPath(const std::string& name);
-
 }  // namespace test
