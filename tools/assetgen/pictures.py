@@ -7,7 +7,7 @@ import re
 from canvas import PAL, Canvas, darker, greyed, lighter, linear, radial, rgba
 import food
 import kitchen
-from shapes import oval
+from shapes import oval, rounded
 from food import pasta_heap, pasta_piece
 
 INK = PAL["ink"]
@@ -282,14 +282,6 @@ def dish_on_plate(c, dish, seed=1, cx=None):
     c.circle(tx - tr * 0.35, ty - tr * 0.35, tr * 0.3, fill=(255, 255, 255, 190))
 
 
-def _round_rect(x0, y0, x1, y1, r):
-    k = 0.5523 * r
-    return [("M", x0 + r, y0), ("L", x1 - r, y0), ("C", x1 - r + k, y0, x1, y0 + r - k, x1, y0 + r),
-            ("L", x1, y1 - r), ("C", x1, y1 - r + k, x1 - r + k, y1, x1 - r, y1), ("L", x0 + r, y1),
-            ("C", x0 + r - k, y1, x0, y1 - r + k, x0, y1 - r), ("L", x0, y0 + r),
-            ("C", x0, y0 + r - k, x0 + r - k, y0, x0 + r, y0), ("Z",)]
-
-
 def title_badge(c, x=0, y=0):
     """The title's badge (468x360 at its top-left x, y): ribbon ends, a plated dish below the words."""
     w, h = 468, 360
@@ -299,10 +291,10 @@ def title_badge(c, x=0, y=0):
         ix = x + (60 if s < 0 else w - 60)
         c.poly([(ex, y + 64), (ix, y + 44), (ix, y + 128), (ex, y + 146), (ex - s * 22, y + 104)],
                fill=PAL["red"], outline=darker(PAL["red"], 0.7), width=3)
-    c.path(_round_rect(x + 8, y + 40, x + w - 8, y + h - 8, 50),
+    c.path(rounded(x + 8, y + 40, x + w - 8, y + h - 8, 50),
            gradient=linear(0, y + 40, 0, y + h - 8, [(0, (255, 228, 110)), (1, (255, 196, 40))]),
            outline=PAL["orange"], width=10)
-    c.path(_round_rect(x + 22, y + 54, x + w - 22, y + 96, 20), fill=(255, 255, 255, 70))
+    c.path(rounded(x + 22, y + 54, x + w - 22, y + 96, 20), fill=(255, 255, 255, 70))
     dc = Canvas(260, 160, c.ss)
     dish_on_plate(dc, 3)
     kitchen.stamp(c, dc, x + w / 2 - 130, y + h - 175)
@@ -332,7 +324,7 @@ def loading_bar(c, k):
     c.rect(4, y0 + 4, w - 2, y1 + 4, fill=rgba(darker(PAL["orange"], 0.6), 120), blur=2)
     c.rect(2, y0, w - 2, y1, fill=PAL["white"], outline=PAL["orange"], width=5, radius=22)
     fx = 12 + (w - 24) * k / 4
-    c.path(_round_rect(12, y0 + 10, fx, y1 - 10, 12),
+    c.path(rounded(12, y0 + 10, fx, y1 - 10, 12),
            gradient=linear(0, y0 + 10, 0, y1 - 10, [(0, lighter(PAL["green"], 0.35)), (1, PAL["green"])]))
     for i in range(k):
         pasta_piece(c, 5, 12 + (w - 24) * (i + 0.5) / 4, (y0 + y1) / 2, 30)
@@ -431,7 +423,7 @@ def draw(name, w, h):
     elif name == "Pasta_Title_Penal.png":
         x0 = 2 * PAGE_SHIFT
         c.rect(x0 + 4, 10, w - 4, h - 4, fill=darker(PAL["orange"], 0.7), radius=30)
-        c.path(_round_rect(x0 + 4, 4, w - 4, h - 12, 30),
+        c.path(rounded(x0 + 4, 4, w - 4, h - 12, 30),
                gradient=linear(0, 4, 0, h - 12, [(0, lighter(PAL["orange"], 0.3)), (1, PAL["orange"])]),
                outline=PAL["white"], width=6)
     elif m(r"Pasta_Title_(\d)\.png", name):

@@ -7,6 +7,7 @@ import random
 
 from canvas import PAL, darker, lighter, linear, radial, rgba
 import food
+from shapes import oval, rounded
 
 PASTA = PAL["pasta"]
 PASTA_EDGE = darker(PASTA, 0.7)
@@ -194,16 +195,16 @@ def veg_piece(c, k, cx, cy, s, a=0.0):
         for dx, dy, r in ((-0.2, -0.02, 0.2), (0.2, -0.02, 0.2), (0, -0.2, 0.22), (-0.08, 0.06, 0.16),
                           (0.1, 0.07, 0.16)):
             x, y = cx + dx * s, cy + dy * s
-            c.path(_circle_cmds(x, y, r * s), gradient=radial(x - r * s * 0.3, y - r * s * 0.3, 0, x, y, r * s,
+            c.path(oval(x, y, r * s, r * s), gradient=radial(x - r * s * 0.3, y - r * s * 0.3, 0, x, y, r * s,
                                                              [(0, (120, 200, 110)), (1, (40, 120, 60))]),
                    outline=darker((40, 120, 60), 0.7), width=max(0.8, s / 26))
     elif k == 2:
         col = PAL["orange"]
-        c.path(_circle_cmds(cx, cy, s * 0.42, 0.75),
+        c.path(oval(cx, cy, s * 0.42, s * 0.42 * 0.75),
                gradient=radial(cx - s * 0.12, cy - s * 0.1, 0, cx, cy, s * 0.45,
                                [(0, lighter(col, 0.4)), (1, darker(col, 0.85))]),
                outline=darker(col, 0.65), width=max(0.8, s / 20))
-        c.path(_circle_cmds(cx, cy, s * 0.22, 0.75), outline=rgba(lighter(col, 0.5), 220), width=max(0.8, s / 22))
+        c.path(oval(cx, cy, s * 0.22, s * 0.22 * 0.75), outline=rgba(lighter(col, 0.5), 220), width=max(0.8, s / 22))
     elif k == 3:  # diced pepper
         col = PAL["red"]
         t = _turn(cx, cy, a)
@@ -215,18 +216,10 @@ def veg_piece(c, k, cx, cy, s, a=0.0):
         c.ellipse(hx, hy, r * 0.35, r * 0.16, fill=(255, 255, 255, 150))
     else:
         col = PAL["yellow"]
-        c.path(_circle_cmds(cx, cy, s * 0.26, 0.9),
+        c.path(oval(cx, cy, s * 0.26, s * 0.26 * 0.9),
                gradient=radial(cx - s * 0.08, cy - s * 0.1, 0, cx, cy, s * 0.3,
                                [(0, (255, 245, 170)), (1, darker(col, 0.88))]),
                outline=darker(col, 0.7), width=max(0.8, s / 20))
-
-
-def _circle_cmds(cx, cy, r, squash=1.0):
-    k = 0.5523 * r
-    ry, ky = r * squash, k * squash
-    return [("M", cx + r, cy), ("C", cx + r, cy + ky, cx + k, cy + ry, cx, cy + ry),
-            ("C", cx - k, cy + ry, cx - r, cy + ky, cx - r, cy), ("C", cx - r, cy - ky, cx - k, cy - ry, cx, cy - ry),
-            ("C", cx + k, cy - ry, cx + r, cy - ky, cx + r, cy), ("Z",)]
 
 
 def veg_heap(c, k, cx, cy, rx, ry, seed=5, big=False):
@@ -280,13 +273,13 @@ def sauce_topping(c, k, w, h):
 def dish(c, k, cx, cy, rx, ry, depth=6):
     """Dish design k (1..8), seen from the front: rim, well and the design's own pattern."""
     col = food.DESIGNS[k - 1]
-    c.path(_circle_cmds(cx, cy + depth, rx, ry / rx), fill=(40, 30, 30, 60), blur=3)
-    c.path(_circle_cmds(cx, cy + depth * 0.5, rx, ry / rx), fill=darker(col, 0.75))
-    c.path(_circle_cmds(cx, cy, rx, ry / rx), gradient=linear(cx, cy - ry, cx, cy + ry,
+    c.path(oval(cx, cy + depth, rx, ry), fill=(40, 30, 30, 60), blur=3)
+    c.path(oval(cx, cy + depth * 0.5, rx, ry), fill=darker(col, 0.75))
+    c.path(oval(cx, cy, rx, ry), gradient=linear(cx, cy - ry, cx, cy + ry,
                                                               [(0, PAL["white"]), (1, (232, 236, 242))]),
            outline=darker(col, 0.8), width=max(2, rx / 60))
     wx, wy = rx * 0.74, ry * 0.7
-    c.path(_circle_cmds(cx, cy + ry * 0.04, wx, wy / wx), gradient=linear(cx, cy - wy, cx, cy + wy,
+    c.path(oval(cx, cy + ry * 0.04, wx, wy), gradient=linear(cx, cy - wy, cx, cy + wy,
                                                                          [(0, lighter(col, 0.72)), (1, lighter(col, 0.9))]),
            outline=rgba(col, 200), width=max(1.5, rx / 90))
     n = 16
@@ -296,20 +289,19 @@ def dish(c, k, cx, cy, rx, ry, depth=6):
         r = max(2.5, rx * 0.045)
         kind = (k - 1) % 4
         if kind == 0:
-            c.path(_circle_cmds(x, y, r, ry / rx), fill=col)
+            c.path(oval(x, y, r, r * ry / rx), fill=col)
         elif kind == 1:
             c.star(x, y, r * 1.4, fill=col)
         elif kind == 2:
             for j in range(5):
                 b = 2 * math.pi * j / 5
-                c.path(_circle_cmds(x + math.cos(b) * r * 0.7, y + math.sin(b) * r * 0.7 * ry / rx, r * 0.55,
-                                    ry / rx), fill=col)
-            c.path(_circle_cmds(x, y, r * 0.45, ry / rx), fill=PAL["yellow"])
+                c.path(oval(x + math.cos(b) * r * 0.7, y + math.sin(b) * r * 0.7 * ry / rx, r * 0.55, r * 0.55 * ry / rx), fill=col)
+            c.path(oval(x, y, r * 0.45, r * 0.45 * ry / rx), fill=PAL["yellow"])
         else:
             c.path([("M", x - r * 1.2, y), ("C", x - r * 0.6, y - r * 0.9 * ry / rx, x + r * 0.6, y + r * 0.9 * ry / rx,
                                             x + r * 1.2, y)], outline=col, width=max(1.5, r * 0.5), close=False)
     if k > 4:  # the second four carry a gold line inside the rim
-        c.path(_circle_cmds(cx, cy, rx * 0.8, ry / rx), outline=(230, 180, 60), width=max(1.2, rx / 120))
+        c.path(oval(cx, cy, rx * 0.8, ry * 0.8), outline=(230, 180, 60), width=max(1.2, rx / 120))
     c.path([("M", cx - rx * 0.75, cy - ry * 0.55), ("C", cx - rx * 0.55, cy - ry * 0.85, cx - rx * 0.2, cy - ry * 0.95,
                                                    cx + rx * 0.05, cy - ry * 0.95)],
            outline=(255, 255, 255, 170), width=max(2, rx / 50), close=False)
@@ -329,7 +321,7 @@ def spoon(c, k, bowl, tip, bowl_r):
     c.path(handle, gradient=linear(*t(0, -w1), *t(0, w1), [(0, lighter(col, 0.45)), (1, darker(col, 0.8))]),
            outline=darker(col, 0.65), width=1.6)
     hx, hy = t(length * 0.82, 0)
-    c.path(_circle_cmds(hx, hy, w1 * 0.45), fill=PAL["white"])
+    c.path(oval(hx, hy, w1 * 0.45, w1 * 0.45), fill=PAL["white"])
     c.path([("M",) + t(-bowl_r, 0), ("C",) + t(-bowl_r, -bowl_r * 0.8) + t(bowl_r, -bowl_r * 0.7) + t(bowl_r * 1.05, 0),
             ("C",) + t(bowl_r, bowl_r * 0.7) + t(-bowl_r, bowl_r * 0.8) + t(-bowl_r, 0)],
            gradient=radial(*t(-bowl_r * 0.3, -bowl_r * 0.3), 1, bx, by, bowl_r * 1.1,
@@ -342,15 +334,15 @@ def bite(c, w, h):
     """The bite: a row of tooth-sized rounds along an arc, filled in behind, so the hole's edge is
     scalloped like a real bite (only its alpha counts)."""
     cx, cy = w / 2, h / 2
-    c.path(_circle_cmds(cx, cy + h * 0.06, w * 0.3, 0.85), fill=PAL["white"])
+    c.path(oval(cx, cy + h * 0.06, w * 0.3, w * 0.3 * 0.85), fill=PAL["white"])
     for i in range(6):
         a = math.pi * (0.1 + 0.8 * i / 5) + math.pi
         x, y = cx + math.cos(a) * w * 0.28, cy + h * 0.08 + math.sin(a) * h * 0.28
-        c.path(_circle_cmds(x, y, w * 0.15), fill=PAL["white"])
+        c.path(oval(x, y, w * 0.15, w * 0.15), fill=PAL["white"])
     for i in range(5):
         a = math.pi * (0.15 + 0.7 * i / 4)
         x, y = cx + math.cos(a) * w * 0.24, cy + h * 0.06 + math.sin(a) * h * 0.22
-        c.path(_circle_cmds(x, y, w * 0.13), fill=PAL["white"])
+        c.path(oval(x, y, w * 0.13, w * 0.13), fill=PAL["white"])
 
 
 # ---------------------------------------------------------------- the list panel and its items
@@ -359,24 +351,17 @@ def bite(c, w, h):
 PANEL_WINDOW = (40, 10, 400, 100)
 
 
-def _round_rect(x0, y0, x1, y1, r):
-    return [("M", x0 + r, y0), ("L", x1 - r, y0), ("C", x1 - r * 0.45, y0, x1, y0 + r * 0.45, x1, y0 + r),
-            ("L", x1, y1 - r), ("C", x1, y1 - r * 0.45, x1 - r * 0.45, y1, x1 - r, y1), ("L", x0 + r, y1),
-            ("C", x0 + r * 0.45, y1, x0, y1 - r * 0.45, x0, y1 - r), ("L", x0, y0 + r),
-            ("C", x0, y0 + r * 0.45, x0 + r * 0.45, y0, x0 + r, y0)]
-
-
 def list_panel(c, col):
     w, h = c.w, c.h
     x0, y0, x1, y1 = PANEL_WINDOW
-    c.path(_round_rect(3, 6, w - 1, h - 1, 18), fill=(60, 30, 10, 80), blur=2)
-    c.path(_round_rect(2, 2, w - 2, h - 5, 18),
+    c.path(rounded(3, 6, w - 1, h - 1, 18), fill=(60, 30, 10, 80), blur=2)
+    c.path(rounded(2, 2, w - 2, h - 5, 18),
            gradient=linear(0, 2, 0, h - 5, [(0, lighter(col, 0.35)), (0.5, col), (1, darker(col, 0.82))]),
            outline=darker(col, 0.6), width=2)
     c.path([("M", 20, 5), ("L", w - 20, 5)], outline=(255, 255, 255, 150), width=2, close=False)
     # the window: a shade along its top edge, as if the frame stood in front of it
-    c.path(_round_rect(x0, y0, x1, y1, 8), fill=darker(col, 0.72))
-    c.path(_round_rect(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1, 7),
+    c.path(rounded(x0, y0, x1, y1, 8), fill=darker(col, 0.72))
+    c.path(rounded(x0 + 1.5, y0 + 1.5, x1 - 1.5, y1 - 1, 7),
            gradient=linear(0, y0, 0, y1, [(0, lighter(col, 0.55)), (0.25, lighter(col, 0.75)), (1, lighter(col, 0.85))]))
     c.star((2 + x0) / 2 + 1, (y0 + y1) / 2, 12, fill=PAL["yellow"], outline=darker(PAL["yellow"], 0.7), width=1.5)
 
@@ -391,13 +376,13 @@ def squeeze_bottle(c, k, top, bottom, label=True):
     cap = PAL["white"] if name != "cheese" else PAL["red"]
     c.path([("M", cx - 3, top), ("L", cx + 3, top), ("L", cx + 6, top + 10), ("L", cx - 6, top + 10)],
            fill=cap, outline=darker(cap, 0.6), width=1.5)
-    c.path(_round_rect(cx - 15, top + 9, cx + 15, top + 22, 4), fill=cap, outline=darker(cap, 0.6), width=1.5)
-    body = _round_rect(4, top + 20, w - 4, bottom, 16)
+    c.path(rounded(cx - 15, top + 9, cx + 15, top + 22, 4), fill=cap, outline=darker(cap, 0.6), width=1.5)
+    body = rounded(4, top + 20, w - 4, bottom, 16)
     c.path(body, gradient=linear(4, 0, w - 4, 0, [(0, darker(col, 0.8)), (0.3, lighter(col, 0.3)), (1, darker(col, 0.7))]),
            outline=darker(col, 0.55), width=2)
     if label:
         lx0, lx1, ly0, ly1 = 12, w - 12, top + 26, bottom - 4
-        c.path(_round_rect(lx0, ly0, lx1, ly1, 8), fill=(255, 250, 235), outline=rgba(darker(col, 0.6), 180), width=1.2)
+        c.path(rounded(lx0, ly0, lx1, ly1, 8), fill=(255, 250, 235), outline=rgba(darker(col, 0.6), 180), width=1.2)
         condensed_label(c, cx, (ly0 + ly1) / 2, name.upper(), lx1 - lx0 - 6, ly1 - ly0 - 4, darker(col, 0.7))
     c.path([("M", 10, top + 34), ("L", 10, bottom - 14)], outline=(255, 255, 255, 120), width=3, close=False)
 
@@ -421,11 +406,11 @@ def held_bottle(c, k):
     name, col = food.SAUCES[k - 1]
     cap = PAL["white"] if name != "cheese" else PAL["red"]
     c.path([("M", 1, 9), ("L", 4, 5), ("L", 26, 16), ("L", 22, 24)], fill=cap, outline=darker(cap, 0.6), width=1.5)
-    c.path(_round_rect(20, 14, 52, 28, 4), fill=cap, outline=darker(cap, 0.6), width=1.5)
-    c.path(_round_rect(12, 24, w - 6, h - 3, 16),
+    c.path(rounded(20, 14, 52, 28, 4), fill=cap, outline=darker(cap, 0.6), width=1.5)
+    c.path(rounded(12, 24, w - 6, h - 3, 16),
            gradient=linear(12, 0, w - 6, 0, [(0, darker(col, 0.8)), (0.3, lighter(col, 0.3)), (1, darker(col, 0.7))]),
            outline=darker(col, 0.55), width=2)
-    c.path(_round_rect(20, 40, w - 14, h - 14, 7), fill=(255, 250, 235), outline=rgba(darker(col, 0.6), 180), width=1.2)
+    c.path(rounded(20, 40, w - 14, h - 14, 7), fill=(255, 250, 235), outline=rgba(darker(col, 0.6), 180), width=1.2)
     c.star((w + 6) / 2, (40 + h - 14) / 2, 9, fill=col)
 
 
@@ -446,15 +431,15 @@ def juice_glass(c):
 def tray(c):
     w, h = c.w, c.h
     wood = PAL["wood"]
-    c.path(_round_rect(4, 16, w - 4, h - 2, 26), fill=(60, 35, 15, 90), blur=3)
-    c.path(_round_rect(4, 8, w - 4, h - 10, 26),
+    c.path(rounded(4, 16, w - 4, h - 2, 26), fill=(60, 35, 15, 90), blur=3)
+    c.path(rounded(4, 8, w - 4, h - 10, 26),
            gradient=linear(0, 8, 0, h - 10, [(0, lighter(wood, 0.25)), (1, darker(wood, 0.8))]),
            outline=darker(wood, 0.6), width=2.5)
-    c.path(_round_rect(36, 20, w - 36, h - 24, 16),
+    c.path(rounded(36, 20, w - 36, h - 24, 16),
            gradient=linear(0, 20, 0, h - 24, [(0, darker(wood, 0.85)), (0.3, lighter(wood, 0.35)), (1, lighter(wood, 0.5))]),
            outline=rgba(darker(wood, 0.6), 200), width=1.5)
     for x in (20, w - 20):  # handle holes
-        c.path(_round_rect(x - 7, h / 2 - 20, x + 7, h / 2 + 12, 7), fill=darker(wood, 0.55))
+        c.path(rounded(x - 7, h / 2 - 20, x + 7, h / 2 + 12, 7), fill=darker(wood, 0.55))
     for i in range(4):
         y = 34 + i * 16
         c.path([("M", 50, y), ("C", w * 0.35, y + 3, w * 0.65, y - 3, w - 50, y)], outline=rgba(darker(wood, 0.8), 70),
@@ -469,15 +454,15 @@ def photo_frame(c):
     w, h = c.w, c.h
     x0, y0, x1, y1 = PHOTO_OPENING
     wood = (196, 120, 60)
-    c.path(_round_rect(6, 14, w - 2, h - 1, 30), fill=(40, 20, 10, 110), blur=4)
-    c.path(_round_rect(2, 2, w - 2, h - 8, 28),
+    c.path(rounded(6, 14, w - 2, h - 1, 30), fill=(40, 20, 10, 110), blur=4)
+    c.path(rounded(2, 2, w - 2, h - 8, 28),
            gradient=linear(0, 2, 0, h - 8, [(0, lighter(wood, 0.35)), (0.5, wood), (1, darker(wood, 0.75))]),
            outline=darker(wood, 0.55), width=3)
-    c.path(_round_rect(8, 8, w - 8, h - 14, 24), outline=(255, 255, 255, 150), width=3)
+    c.path(rounded(8, 8, w - 8, h - 14, 24), outline=(255, 255, 255, 150), width=3)
     # a cream mat fills the opening; the photo lies on it centred, whatever its shape
-    c.path(_round_rect(x0 - 4, y0 - 4, x1 + 4, y1 + 4, 10), fill=darker(wood, 0.6))
-    c.path(_round_rect(x0, y0, x1, y1, 8), gradient=linear(0, y0, 0, y1, [(0, (250, 244, 230)), (1, (255, 251, 242))]))
-    c.path(_round_rect(x0, y0, x1, y0 + 10, 6), fill=(120, 80, 40, 40))
+    c.path(rounded(x0 - 4, y0 - 4, x1 + 4, y1 + 4, 10), fill=darker(wood, 0.6))
+    c.path(rounded(x0, y0, x1, y1, 8), gradient=linear(0, y0, 0, y1, [(0, (250, 244, 230)), (1, (255, 251, 242))]))
+    c.path(rounded(x0, y0, x1, y0 + 10, 6), fill=(120, 80, 40, 40))
     for x, y in ((20, 18), (w - 20, 18), (20, h - 24), (w - 20, h - 24)):
         c.star(x, y, 13, fill=PAL["yellow"], outline=darker(PAL["yellow"], 0.7), width=1.5)
 

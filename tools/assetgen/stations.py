@@ -8,7 +8,7 @@ from PIL import ImageFilter
 from canvas import PAL, Canvas, cut_ellipse, darker, lighter, linear, radial, rgba
 import canvas
 import food
-from shapes import glossy_oval, glossy_rect, glow, oval, rounded, shine
+from shapes import K, glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
 import serving
 from pictures import bottle, content_fill, plate
@@ -445,16 +445,16 @@ def rounded_bar(a, b, r):
     n = math.hypot(dx, dy)
     ux, uy = dx / n, dy / n
     px, py = -uy * r, ux * r
-    k = r * 0.5523
+    k = r * K
     return [("M", a[0] + px, a[1] + py), ("L", b[0] + px, b[1] + py),
-            ("C", b[0] + px + ux * k, b[1] + py + uy * k, b[0] + ux * r + px * 0.5523, b[1] + uy * r + py * 0.5523,
+            ("C", b[0] + px + ux * k, b[1] + py + uy * k, b[0] + ux * r + px * K, b[1] + uy * r + py * K,
              b[0] + ux * r, b[1] + uy * r),
-            ("C", b[0] + ux * r - px * 0.5523, b[1] + uy * r - py * 0.5523, b[0] - px + ux * k, b[1] - py + uy * k,
+            ("C", b[0] + ux * r - px * K, b[1] + uy * r - py * K, b[0] - px + ux * k, b[1] - py + uy * k,
              b[0] - px, b[1] - py),
             ("L", a[0] - px, a[1] - py),
-            ("C", a[0] - px - ux * k, a[1] - py - uy * k, a[0] - ux * r - px * 0.5523, a[1] - uy * r - py * 0.5523,
+            ("C", a[0] - px - ux * k, a[1] - py - uy * k, a[0] - ux * r - px * K, a[1] - uy * r - py * K,
              a[0] - ux * r, a[1] - uy * r),
-            ("C", a[0] - ux * r + px * 0.5523, a[1] - uy * r + py * 0.5523, a[0] + px - ux * k, a[1] + py - uy * k,
+            ("C", a[0] - ux * r + px * K, a[1] - uy * r + py * K, a[0] + px - ux * k, a[1] + py - uy * k,
              a[0] + px, a[1] + py), ("Z",)]
 
 
