@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/Excerpt.h"
+
 #if defined(__ANDROID__) || defined(PASTA_ANDROID_LOG)
 #include <android/log.h>
 #endif
@@ -37,8 +39,9 @@ void writePlatformLog(LogLevel level, std::string_view tag, std::string_view tex
 #else
 
 void writePlatformLog(LogLevel level, std::string_view tag, std::string_view text) {
-  std::fprintf(stderr, "%s/%.*s: %.*s\n", logLevelName(level), static_cast<int>(tag.size()), tag.data(),
-               static_cast<int>(text.size()), text.data());
+  // A line may hold a file name: its control bytes reach the terminal written out, so an ESC
+  // cannot reach it and a newline cannot forge a second line.
+  std::fprintf(stderr, "%s/%s: %s\n", logLevelName(level), printable(tag).c_str(), printable(text).c_str());
 }
 
 #endif

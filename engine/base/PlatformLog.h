@@ -1,5 +1,6 @@
 // Where the engine's log lines go when nobody installed a sink of their own: the platform's log.
-// On a desktop that is standard error ("level/tag: text"); in the Android build it is the
+// On a desktop that is standard error ("level/tag: text", bytes outside printable ASCII written
+// as \xHH); in the Android build it is the
 // system log (__android_log_write, with the line's tag and level), since an app's standard error
 // goes nowhere there.
 #pragma once

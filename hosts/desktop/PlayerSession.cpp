@@ -12,6 +12,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
+#include "engine/base/PlatformLog.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
@@ -159,8 +160,7 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
         {{"tag", Json::str(tag)}, {"level", Json::str(eng::logLevelName(level))}, {"text", Json::str(text)}});
     // The trace keeps every line; the terminal only what is worth a person's eye.
     if (level == eng::LogLevel::Debug && !o_.verbose) return;
-    std::fprintf(stderr, "%s/%s: %s\n", eng::logLevelName(level), eng::printable(tag).c_str(),
-                 eng::printable(text).c_str());
+    eng::writePlatformLog(level, tag, text);
   });
 
   // --- The platform the game runs on.
