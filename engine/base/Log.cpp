@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,14 @@ std::recursive_mutex& sinkMutex() {
   static std::recursive_mutex mutex;
   return mutex;
 }
+
+// The lines errorOnce has written to the current sink; bounded, since a game that keeps finding
+// new faults should keep saying them rather than hold them all.
+std::set<std::string, std::less<>>& saidOnce() {
+  static std::set<std::string, std::less<>> said;
+  return said;
+}
+constexpr std::size_t kMaxSaidOnce = 4096;
 
 }  // namespace
 
@@ -59,8 +68,21 @@ void Log::printf(LogLevel level, std::string_view tag, const char* format, ...) 
   write(level, tag, std::string_view(buffer.data(), static_cast<size_t>(n > 0 ? n : 0)));
 }
 
+void Log::errorOnce(std::string_view tag, std::string_view text) {
+  std::lock_guard lock(sinkMutex());
+  std::string key;
+  key.reserve(tag.size() + 1 + text.size());
+  key.append(tag).append(1, '\0').append(text);
+  auto& said = saidOnce();
+  if (said.contains(key)) return;
+  if (said.size() >= kMaxSaidOnce) said.clear();
+  said.insert(std::move(key));
+  write(LogLevel::Error, tag, text);
+}
+
 Log::Sink Log::setSink(Sink sink) {
   std::lock_guard lock(sinkMutex());
+  saidOnce().clear();
   return std::exchange(currentSink(), std::move(sink));
 }
 

@@ -26,6 +26,11 @@ class Log {
   static void debug(std::string_view tag, std::string_view text) { write(LogLevel::Debug, tag, text); }
   static void error(std::string_view tag, std::string_view text) { write(LogLevel::Error, tag, text); }
 
+  // An error about something that does not change while the game runs (a damaged asset that
+  // three emitters load): written the first time only, until the sink is replaced, so that a new
+  // listener hears it again.
+  static void errorOnce(std::string_view tag, std::string_view text);
+
   // Replaces the sink and returns the previous one; an empty sink restores the platform's log.
   static Sink setSink(Sink sink);
 };

@@ -280,17 +280,17 @@ std::optional<ParticleConfig> ParticleConfig::loadFile(const std::string& plistF
   const std::string path =
       !plistFile.empty() && plistFile.front() == '/' ? plistFile : files.findFile(plistFile, &why);
   if (path.empty()) {
-    Log::error("particles", "particle file \"" + plistFile + "\" cannot be read: " + why);
+    Log::errorOnce("particles", "particle file \"" + plistFile + "\" cannot be read: " + why);
     return std::nullopt;
   }
   auto text = files.getStringFromFile(path, &why);
   if (!text) {
-    Log::error("particles", "particle file \"" + plistFile + "\" cannot be read: " + why);
+    Log::errorOnce("particles", "particle file \"" + plistFile + "\" cannot be read: " + why);
     return std::nullopt;
   }
   auto config = parse(*text, plistFile, &why);
   if (!config) {
-    Log::error("particles", "particle file " + why);
+    Log::errorOnce("particles", "particle file " + why);
     return std::nullopt;
   }
   config->sourcePath = path;

@@ -30,7 +30,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
   std::string why;
   auto texture = loadParticleTexture(*config, &why);
   if (!texture) {
-    Log::error("particles", "particle file " + why);
+    Log::errorOnce("particles", "particle file " + why);
     return system;
   }
   system->setUp(std::make_shared<const ParticleConfig>(std::move(*config)), std::move(texture));

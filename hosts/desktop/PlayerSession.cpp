@@ -332,11 +332,16 @@ PlayerSession::Step PlayerSession::beforeFrame() {
     }
   }
   const bool timeUp = o_.seconds && gameTime_ + 1e-9 >= *o_.seconds;
+  // An autoplay run with no --seconds of its own plays at most as long as a script may: a thousand
+  // dishes would otherwise play for minutes and fill the disk with photos.
+  if (autoplay_ && !o_.seconds && !autoplayOver() && gameTime_ + 1e-9 >= kMaxScriptSeconds)
+    autoplayOutOfTime_ = true;
   // Without --seconds a headless run ends with its script (or at once, without one); an autoplay
   // run ends when it has played its dishes or is stuck.
   const bool scriptOver =
       o_.headless && !o_.seconds && !autoplay_ && (o_.script.empty() || frames_ >= timeline_->endFrame());
-  step.goOn = !timeUp && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
+  step.goOn =
+      !timeUp && !autoplayOutOfTime_ && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
   return step;
 }
 
@@ -448,6 +453,14 @@ int PlayerSession::close() {
   }
   sayWhatRan(video_ != nullptr);
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
+  if (autoplayOutOfTime_) {
+    std::fprintf(stderr,
+                 "[player] autoplay: stopped at %d s of game time, the longest a run plays, with %d of %d %s "
+                 "finished\n",
+                 static_cast<int>(kMaxScriptSeconds), autoplay_->dishesDone(), o_.dishes,
+                 o_.dishes == 1 ? "dish" : "dishes");
+    return 3;
+  }
   if (trace_.failed()) return 1;  // said when it failed
   if (!saved) {
     std::fprintf(stderr, "[player] some settings could not be saved (the lines above say which and why)\n");

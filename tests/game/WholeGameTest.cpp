@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,28 @@ TEST_P(AutoplayOnScreen, PlaysAllSixDishesFromAFirstLaunchToTheSixthPhoto) {
   int done = 0;
   for (const auto& e : EventsOf(events, "bot")) done += e.text("action") == "done";
   EXPECT_EQ(done, 1) << "the end of the run is said once";
+}
+
+// A thousand dishes would play for minutes and fill the disk with photos: the run stops at the
+// hour of game time every run is bounded by, says how far it got, and does not claim success.
+TEST_F(WholeGame, AnAutoplayOfAThousandDishesStopsAtAnHourOfGameTimeAndSaysSo) {
+  const fs::path trace = dir_ / "trace.jsonl";
+  ASSERT_EQ(test::RunProgram(PLAYER_EXECUTABLE,
+                             {"--headless", "--autoplay", "--dishes", "1000", "--seed", "1", "--data",
+                              (dir_ / "data").string(), "--trace", trace.string()},
+                             dir_),
+            3);
+  const auto events = tracetest::ReadTrace(trace);
+  const auto end = EventsOf(events, "end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_LE(end[0].t, 3600.1);
+  EXPECT_GE(end[0].t, 3599.9);
+  std::ifstream in(dir_ / "stderr.txt");
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(err.find("[player] autoplay: stopped at 3600 s of game time, the longest a run plays, with "),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find(" of 1000 dishes finished\n"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -84,11 +84,14 @@ TEST_F(ParticleSystemTest, LoadsAFileAndStartsEmittingWhereTheAuthorPutIt) {
   EXPECT_GT(system->getParticleCount(), 50u);
 }
 
+// A station that makes three flames from one damaged file hears of it once, not three times.
 TEST_F(ParticleSystemTest, ABrokenFileGivesOneErrorLineAndAnEmptySystemThatStillBehaves) {
   for (const char* file : {"broken_bad_gzip.plist", "broken_not_plist.plist", "broken_truncated.plist",
                            "broken_missing_max_particles.plist", "no_such_file.plist"}) {
     LogRecorder log;
     auto system = ParticleSystem::create(kDir + file);
+    ParticleSystem::create(kDir + file);
+    ParticleSystem::create(kDir + file);
     ASSERT_NE(system, nullptr) << file;
     EXPECT_TRUE(system->isEmpty()) << file;
     EXPECT_EQ(errorLines(log).size(), 1u) << file << " logged:\n" << log.dump();
@@ -112,6 +115,7 @@ TEST_F(ParticleSystemTest, APictureThatCannotBeFoundGivesOneErrorLineNamingFileA
   }
   LogRecorder log;
   auto system = ParticleSystem::create(copy);
+  ParticleSystem::create(copy);
   EXPECT_TRUE(system->isEmpty());
   ASSERT_EQ(errorLines(log).size(), 1u) << log.dump();
   EXPECT_NE(errorLines(log)[0].find("flame_without_picture.plist: key \"textureFileName\" \"fire_dot.png\""),
