@@ -1,8 +1,10 @@
 // The last station, eating and photo: the finished meal and drink on the table, a dish design and
 // a spoon design picked from two scrolling lists, then (after next) the character who eats the
 // baked food bite by bite, drains the juice, and poses for a photo that can be saved or shared.
-// Built on the station skeleton with a backdrop of its own; it has no step table, so its
-// handlers are its own. Positions are layer coordinates (design units), times seconds.
+// Built on the station skeleton with a backdrop of its own. One class in four files, by phase:
+// View_7.cpp (building order and the touch handlers), View_7_TableSetting.cpp (the lists and the
+// picks), View_7_Eating.cpp (bites and sips) and View_7_Photo.cpp (the photo and its frame).
+// Positions are layer coordinates (design units), times seconds.
 #pragma once
 
 #include <functional>
@@ -65,6 +67,7 @@ class View_7 : public Station {
 
  private:
   enum PickType { kNoPick = 0, kDishPick = 1, kSpoonPick = 2 };
+  static constexpr const char* kPopupOpenSound = "pop up Window open.mp3";
 
   void BuildTable();
   void BuildLists();
@@ -89,6 +92,8 @@ class View_7 : public Station {
   // The banner squeeze is taken off the running scene for a capture and put back after it.
   static void UnsqueezeScene();
   static void RestoreSqueeze();
+  // The engine's input dispatch back on, after the panel or a popup switched it off.
+  static void InputOn();
 
   // Touches: the layer-space touch-down point and the world-space touch.
   eng::Vec2 touchDownPoint_;
