@@ -62,6 +62,7 @@ bool View_7::init() {
   BuildTable();
   BuildLists();
   BuildGuides();
+  BuildPicks();
   BuildDrink();
   BuildEating();
   StartTableSetting();

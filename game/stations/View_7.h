@@ -7,6 +7,7 @@
 // Positions are layer coordinates (design units), times seconds.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,10 +68,20 @@ class View_7 : public Station {
 
  private:
   enum PickType { kNoPick = 0, kDishPick = 1, kSpoonPick = 2 };
+  // One row of the pick table: what a list's pick re-dresses on the table and the choice it sets.
+  struct PickRow {
+    PickType type = kNoPick;
+    eng::Sprite* target = nullptr;
+    eng::Sprite* flyer = nullptr;
+    const char* flyerPicture = nullptr;  // numbered by the pick
+    const char* targetPicture = nullptr;
+    int View_7::*choice = nullptr;
+  };
   static constexpr const char* kPopupOpenSound = "pop up Window open.mp3";
 
   void BuildTable();
   void BuildLists();
+  void BuildPicks();
   void BuildDrink();
   void BuildGuides();
   void BuildEating();
@@ -106,6 +117,7 @@ class View_7 : public Station {
   int pickedIndex_ = 0;
   int chosenDish_ = 1;
   int chosenSpoon_ = 1;
+  std::array<PickRow, 2> picks_{};
   eng::Size listViewSize_;
 
   // The table and the meal.

@@ -92,15 +92,25 @@ bool View_7::PickFromList(eng::Sprite* panel, eng::ScrollView* list, std::vector
   return false;
 }
 
+// One row a list: the pick flies its flyer, dressed as the list item, onto what it re-dresses.
+void View_7::BuildPicks() {
+  // clang-format off
+  picks_ = {{
+      // pick      on the table  flyer        flyer picture                 table picture                choice
+      {kDishPick,  dish_,        dishFlyer_,  "View_7_popup_Dish_%d.png",   "View_7_Use_Dish_%d.png",   &View_7::chosenDish_},
+      {kSpoonPick, spoon_,       spoonFlyer_, "View_7_popup_Spoon_%d.png",  "View_7_Upse_Spoon_%d.png", &View_7::chosenSpoon_},
+  }};
+  // clang-format on
+}
+
 void View_7::ItemMove() {
-  if (pickType_ == kDishPick) {
-    chosenDish_ = pickedIndex_;
-    FlyOnto(dish_, dishFlyer_, Numbered("View_7_popup_Dish_%d.png", chosenDish_),
-            [this] { dish_->setTexture(Numbered("View_7_Use_Dish_%d.png", chosenDish_)); });
-  } else if (pickType_ == kSpoonPick) {
-    chosenSpoon_ = pickedIndex_;
-    FlyOnto(spoon_, spoonFlyer_, Numbered("View_7_popup_Spoon_%d.png", chosenSpoon_),
-            [this] { spoon_->setTexture(Numbered("View_7_Upse_Spoon_%d.png", chosenSpoon_)); });
+  for (const PickRow& row : picks_) {
+    if (row.type != pickType_) continue;
+    this->*row.choice = pickedIndex_;
+    // The table takes the choice as it stands when the flyer lands: a later pick of the same list
+    // made during the flight wins.
+    FlyOnto(row.target, row.flyer, Numbered(row.flyerPicture, pickedIndex_),
+            [this, &row] { row.target->setTexture(Numbered(row.targetPicture, this->*row.choice)); });
   }
   // A pick whose bounce ends after next was pressed still lands, but must not bring next back:
   // pressed again, it would start eating a second time over the food already baked.
