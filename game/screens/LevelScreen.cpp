@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "game/app/AddSprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
@@ -35,16 +36,6 @@ constexpr float kPanelY = 480.0f;
 constexpr float kTitleY = 490.0f;
 constexpr float kPictureY = 230.0f;
 
-eng::Sprite* addSprite(eng::Node& parent, const std::string& file, eng::Vec2 position, float scale,
-                       int z = 0) {
-  auto sprite = eng::Sprite::create(file);
-  sprite->setPosition(position);
-  sprite->setScale(scale);
-  eng::Sprite* raw = sprite.get();
-  parent.addChild(sprite, z);
-  return raw;
-}
-
 float designY(float y) { return DesignPoint(0, y).y; }
 
 }  // namespace
@@ -61,9 +52,9 @@ bool LevelScreen::init() {
   if (!eng::Layer::init()) return false;
   const float fit = FitScale();
 
-  background_ = addSprite(*this, "LastView_Bg.png", DesignPoint(568, 320), fit);
+  background_ = AddSprite(this, "LastView_Bg.png", DesignPoint(568, 320), fit);
   background_->runAction(eng::DelayTime::create(kStartGate));
-  table_ = addSprite(*this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
+  table_ = AddSprite(this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
 
   WhichLevelTap = 1;
 
@@ -71,10 +62,10 @@ bool LevelScreen::init() {
   const float firstPageX = std::trunc(DesignPoint(535, 0).x);
   for (int i = 1; i <= kDishCount; ++i) {
     const float x = firstPageX + kPageWidth * static_cast<float>(i - 1);
-    titlePanels_[i] = addSprite(*this, "Pasta_Title_Penal.png", {x, designY(kPanelY)}, 0.0f);
-    titles_[i] = addSprite(*this, Numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
-    pictures_[i] = addSprite(*this, Numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
-    lockBadges_[i] = addSprite(*this, "LockSprite.png", {x, designY(kPictureY)}, fit);
+    titlePanels_[i] = AddSprite(this, "Pasta_Title_Penal.png", {x, designY(kPanelY)}, 0.0f);
+    titles_[i] = AddSprite(this, Numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
+    pictures_[i] = AddSprite(this, Numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
+    lockBadges_[i] = AddSprite(this, "LockSprite.png", {x, designY(kPictureY)}, fit);
     for (eng::Sprite* sprite : {titlePanels_[i], titles_[i], pictures_[i], lockBadges_[i]}) {
       sprite->runAction(eng::Sequence::create(
           {eng::DelayTime::create(kPopInAfter),
@@ -94,14 +85,14 @@ bool LevelScreen::init() {
     table_->setScaleY(FitScaleTimes(0.71));
   }
 
-  next_ = addSprite(*this, "NextBtn.png", DesignPoint(970 + kOffStage, 230), fit);
+  next_ = AddSprite(this, "NextBtn.png", DesignPoint(970 + kOffStage, 230), fit);
   next_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter), eng::MoveTo::create(kPopSeconds, DesignPoint(970, 230))}));
-  previous_ = addSprite(*this, "PrvBtn.png", DesignPoint(100 - kOffStage, 230), fit);
+  previous_ = AddSprite(this, "PrvBtn.png", DesignPoint(100 - kOffStage, 230), fit);
   previous_->setVisible(false);  // page 1 has no previous page
   previous_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter), eng::MoveTo::create(kPopSeconds, DesignPoint(100, 230))}));
-  home_ = addSprite(*this, "SettingItem2.png", DesignPoint(65 - kOffStage, 585), fit);
+  home_ = AddSprite(this, "SettingItem2.png", DesignPoint(65 - kOffStage, 585), fit);
   home_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter),
        eng::MoveTo::create(kPopSeconds, {LongdeviceScaleXDiff + DesignPoint(65, 0).x, designY(585)})}));
