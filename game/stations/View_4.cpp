@@ -8,11 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the loading screen after the boiling station, and by the player's --start View_4.
-REGISTER_GAME_SCENE(View_4, -1, View_4::createScene)
 
 namespace {
 
