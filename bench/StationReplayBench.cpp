@@ -23,7 +23,7 @@
 #include "engine/texture/TextureCache.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/desktop/FrameRenderer.h"
 #include "hosts/desktop/PlayerScript.h"
 #include "hosts/desktop/ScriptTimeline.h"

@@ -14,8 +14,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
+#include "game/app/SceneRoute.h"
 
 namespace {
 
@@ -45,8 +44,6 @@ std::shared_ptr<eng::Scene> LevelScreen::createScene() {
   scene->addChild(eng::makeNode<LevelScreen>());
   return scene;
 }
-
-const char* LevelScreen::ShapingSceneFor(int dish) { return dish == 2 || dish == 5 ? "View_2_1" : "View_2"; }
 
 bool LevelScreen::init() {
   if (!eng::Layer::init()) return false;
@@ -115,7 +112,7 @@ void LevelScreen::onBackKey() {
   if (background_->getNumberOfRunningActions() > 0) return;
   eng::Director::getInstance().getEventDispatcher().setEnabled(false);
   unscheduleAllCallbacks();
-  ReplaceSceneWith("MainScreen");
+  TakeWayOut("LevelScreen", WayOut::Back);
 }
 
 bool LevelScreen::onTouchBegan() {
@@ -128,9 +125,10 @@ bool LevelScreen::onTouchBegan() {
   if (home_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     dispatcher.setEnabled(false);
-    home_->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
-         eng::DelayTime::create(0.5f), eng::CallFunc::create([] { ReplaceSceneWith("MainScreen"); })}));
+    home_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(kPressSeconds, fit * 0.9f),
+                               eng::ScaleTo::create(kPressSeconds, fit), eng::DelayTime::create(0.5f),
+                               eng::CallFunc::create([] { TakeWayOut("LevelScreen", WayOut::Home); })}));
   } else if (next_->isVisible() && next_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     pressArrow(next_);
@@ -160,10 +158,10 @@ bool LevelScreen::onTouchBegan() {
       dispatcher.setEnabled(false);
       unscheduleAllCallbacks();
       starBurst_->resetSystem();
-      const char* station = ShapingSceneFor(i);
       pictures_[i]->runAction(eng::Sequence::create(
           {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
-           eng::DelayTime::create(0.5f), eng::CallFunc::create([station] { ReplaceSceneWith(station); })}));
+           eng::DelayTime::create(0.5f),
+           eng::CallFunc::create([i] { TakeWayOut("LevelScreen", WayOut::Next, i); })}));
       break;
     }
   }
@@ -187,5 +185,3 @@ void LevelScreen::slideStrip(float dx) {
     }
   }
 }
-
-REGISTER_GAME_SCENE(LevelScreen, -1, LevelScreen::createScene)

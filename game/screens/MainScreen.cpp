@@ -20,9 +20,8 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneRoute.h"
 #include "game/app/SoundStatus.h"
-#include "game/screens/SceneRoute.h"
 
 namespace {
 
@@ -214,9 +213,10 @@ bool MainScreen::onTouchBegan() {
     eng::Director::getInstance().getEventDispatcher().setEnabled(false);
     unscheduleAllCallbacks();
     starBurst_->resetSystem();
-    play_->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(kPressSeconds, fit * 0.65f), eng::ScaleTo::create(kPressSeconds, fit * 0.75f),
-         eng::DelayTime::create(0.5f), eng::CallFunc::create([] { ReplaceSceneWith("View_1"); })}));
+    play_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(kPressSeconds, fit * 0.65f),
+                               eng::ScaleTo::create(kPressSeconds, fit * 0.75f), eng::DelayTime::create(0.5f),
+                               eng::CallFunc::create([] { TakeWayOut("MainScreen", WayOut::Next); })}));
   } else if (sound_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     pressButton(sound_, nullptr);
@@ -286,5 +286,3 @@ void MainScreen::PhotoShoot() {
                                      NativeBridge::ShareMenuOpen(path.c_str());
                                    })}));
 }
-
-REGISTER_GAME_SCENE(MainScreen, -1, MainScreen::createScene)

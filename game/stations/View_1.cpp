@@ -4,10 +4,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
-
-// Opened by the main screen's play button, and by the player's --start View_1.
-REGISTER_GAME_SCENE(View_1, -1, View_1::createScene)
 
 namespace {
 // The station's numbers for its tools, which are also its steps.

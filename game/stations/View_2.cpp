@@ -10,11 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the level select for the machine dishes, and by the player's --start View_2.
-REGISTER_GAME_SCENE(View_2, -1, View_2::createScene)
 
 namespace {
 

@@ -13,11 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the level select for dishes 2 and 5, and by the player's --start View_2_1.
-REGISTER_GAME_SCENE(View_2_1, -1, View_2_1::createScene)
 
 namespace {
 

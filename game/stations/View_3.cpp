@@ -10,11 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the panel's next button after the pasta is shaped, and by the player's --start View_3.
-REGISTER_GAME_SCENE(View_3, -1, View_3::createScene)
 
 namespace {
 // The station's steps; the drag modes of the tools are their step numbers (2 is a knob, never

@@ -3,11 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the loading screen after the boiling station, and by the player's --start View_4.
-REGISTER_GAME_SCENE(View_4, -1, View_4::createScene)
 
 std::shared_ptr<eng::Scene> View_4::createScene() { return createStationScene<View_4>(); }
 

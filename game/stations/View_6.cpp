@@ -14,12 +14,8 @@
 #include "engine/ui/ScrollView.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneRoute.h"
 #include "game/panel/SettingPanel.h"
-#include "game/screens/SceneRoute.h"
-
-// Opened by the plating station's next button, and by the player's --start View_6.
-REGISTER_GAME_SCENE(View_6, -1, View_6::createScene)
 
 namespace {
 
@@ -502,5 +498,5 @@ void View_6::LeaveForTheTable() {
   dimLayer_ = nullptr;  // it removes itself
   isPlayAreaPopupOpen = false;
   eng::Director::getInstance().getEventDispatcher().setEnabled(false);
-  ReplaceSceneWith("Loding_Screen");
+  TakeWayOut("View_6", WayOut::Next);
 }

@@ -12,11 +12,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the loading screen after the drink station, and by the player's --start View_7.
-REGISTER_GAME_SCENE(View_7, -1, View_7::createScene)
 
 namespace {
 

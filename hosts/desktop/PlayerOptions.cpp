@@ -36,9 +36,9 @@ std::string PlayerUsage(const std::vector<std::string>& scenes) {
              "                        (default " PLAYER_DEFAULT_DATA
              ")\n"
              "  --seed N              seed of the engine's random generator\n"
-             "  --start NAME          open the registered scene NAME (a class name) first:\n"
+             "  --start NAME          open the scene NAME (a class name) first:\n"
              "                        ") +
-         (names.empty() ? std::string("none registered") : names) + "\n" +
+         (names.empty() ? std::string("none") : names) + "\n" +
          std::string(
              "  --script FILE         play input from FILE (wait, tap, down, move, up, drag, key back, "
              "background, foreground, screenshot)\n"

@@ -22,7 +22,7 @@ struct PlayerOptions {
   std::optional<double> seconds;        // --seconds N: end after N seconds of game time
   std::string dataDir = DefaultData();  // --data DIR: writable folder (settings store, screenshots)
   std::optional<uint64_t> seed;         // --seed N
-  std::string start;                    // --start NAME: open this registered scene instead of the first
+  std::string start;                    // --start NAME: open this scene instead of the first
   std::string script;                   // --script FILE
   std::string trace;                    // --trace FILE
   std::string screenshotDir;            // --screenshot-dir DIR (default: <data>/screenshots)

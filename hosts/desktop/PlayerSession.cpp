@@ -27,7 +27,7 @@
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/PlayerScript.h"
 #include "hosts/desktop/RunSummary.h"
@@ -122,11 +122,11 @@ int PlayerSession::open(const DeviceOpener& openDevices) {
 
   // By name only: building the scene now, before the asset folders are set, would report every
   // picture of it missing.
-  const std::vector<std::string> scenes = RegisteredGameScenes();
+  const std::vector<std::string> scenes = GameSceneNames();
   if (!o_.start.empty() && std::find(scenes.begin(), scenes.end(), o_.start) == scenes.end()) {
     std::string names;
     for (const auto& n : scenes) names += " " + n;
-    return fail(2, "--start " + eng::excerpt(o_.start) + ": no scene of that name (registered:" +
+    return fail(2, "--start " + eng::excerpt(o_.start) + ": no scene of that name (scenes:" +
                        (names.empty() ? std::string(" none") : names) + ")");
   }
 

@@ -16,7 +16,7 @@
 #include "bridge/HostBridge.h"
 #include "engine/base/Log.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DisplayCheck.h"
@@ -129,7 +129,7 @@ JNIEXPORT jobjectArray JNICALL PASTA_JNI_NAME_playerOpen(JNIEnv* env, jclass, jo
     return stringArray(env, {"2"});
   }
   if (options->help) {
-    std::fputs(player::PlayerUsage(RegisteredGameScenes()).c_str(), stdout);
+    std::fputs(player::PlayerUsage(GameSceneNames()).c_str(), stdout);
     std::fflush(stdout);
     return stringArray(env, {"0"});
   }

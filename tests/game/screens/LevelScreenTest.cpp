@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/SceneRoute.h"
 #include "game/screens/LevelScreen.h"
-#include "game/screens/SceneRoute.h"
 #include "tests/game/screens/FrontScreenFixture.h"
 
 namespace front_test {
@@ -132,7 +132,6 @@ class LevelDish : public LevelScreenTest, public testing::WithParamInterface<Dis
 
 TEST_P(LevelDish, OpensItsShapingStationWithTheDishInMachineInt) {
   const DishCase c = GetParam();
-  EXPECT_STREQ(LevelScreen::ShapingSceneFor(c.dish), c.station);
   open(7);
   for (int i = 1; i < c.dish; ++i) page("NextBtn.png");
   tapOn(picture(c.dish));
@@ -142,11 +141,7 @@ TEST_P(LevelDish, OpensItsShapingStationWithTheDishInMachineInt) {
   step(53);
   EXPECT_EQ(runningScene(), "LevelScreen");
   step(1);
-  if (CreateGameScene(c.station) != nullptr) {
-    EXPECT_EQ(runningScene(), c.station);
-  } else {
-    EXPECT_EQ(engine().log().count(std::string("no scene '") + c.station + "'"), 1u) << engine().log().dump();
-  }
+  EXPECT_EQ(runningScene(), c.station);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDish, LevelDish,

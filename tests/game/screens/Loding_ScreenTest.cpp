@@ -27,20 +27,11 @@ TEST_P(LodingRoute, LeavesAtFivePointFiveSecondsForTheSceneWhichLevelNames) {
   WhichLevel = c.whichLevel;
   launch("Loding_Screen");
   ASSERT_EQ(runningScene(), "Loding_Screen");
-  EXPECT_STREQ(Loding_Screen::NextSceneFor(c.whichLevel), c.next);
 
   step(kLeaveFrame - 1);
   EXPECT_EQ(runningScene(), "Loding_Screen") << "left before 5.5 s";
   step(1);
-  if (CreateGameScene(c.next) != nullptr) {
-    EXPECT_EQ(runningScene(), c.next) << "WhichLevel " << c.whichLevel;
-  } else {
-    // A station not built into this game yet: one clear line, and the game runs on.
-    EXPECT_EQ(runningScene(), "Loding_Screen");
-    EXPECT_EQ(engine().log().count(std::string("no scene '") + c.next + "'"), 1u) << engine().log().dump();
-    step(60);
-    EXPECT_TRUE(inputOn());
-  }
+  EXPECT_EQ(runningScene(), c.next) << "WhichLevel " << c.whichLevel;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelItSees, LodingRoute,
