@@ -10,41 +10,11 @@
 #include <cstring>
 
 #include "engine/base/Excerpt.h"
+#include "engine/base/QuotedText.h"
 
 namespace player {
 
-Json Json::str(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-  return {out};
-}
+Json Json::str(std::string_view s) { return {eng::quotedText(s, eng::ControlEscape::Json)}; }
 
 Json Json::num(double v) {
   if (!std::isfinite(v)) return {"null"};

@@ -20,9 +20,11 @@
 #include "game/panel/PanelHost.h"
 #include "game/panel/SettingPanel.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 // Stands in for a station: a layer holding the panel that records what the panel asks of it.
@@ -60,10 +62,6 @@ class SettingPanelTest : public station_test::StationFixture {
 
   eng::Sprite* button(int tag) const { return static_cast<eng::Sprite*>(panel_->getChildByTag(tag)); }
   void tap(int tag) { engine_->tap(centreOf(button(tag))); }
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-  }
-
   HostStation* host_ = nullptr;
   SettingPanel* panel_ = nullptr;
 };

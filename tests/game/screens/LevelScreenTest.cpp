@@ -127,6 +127,7 @@ struct DishCase {
   int dish;
   const char* station;
 };
+void PrintTo(const DishCase& c, std::ostream* out) { *out << "dish " << c.dish << " to " << c.station; }
 
 class LevelDish : public LevelScreenTest, public testing::WithParamInterface<DishCase> {};
 

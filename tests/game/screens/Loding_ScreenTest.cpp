@@ -19,6 +19,9 @@ struct RouteCase {
   int whichLevel;
   const char* next;
 };
+void PrintTo(const RouteCase& c, std::ostream* out) {
+  *out << "WhichLevel " << c.whichLevel << " to " << c.next;
+}
 
 class LodingRoute : public FrontScreenTest, public testing::WithParamInterface<RouteCase> {};
 
@@ -112,6 +115,7 @@ struct PulseCase {
   eng::Size pixels;
   float low, high;
 };
+void PrintTo(const PulseCase& c, std::ostream* out) { *out << c.name << " " << c.pixels; }
 
 class LodingPulse : public FrontScreenTest, public testing::WithParamInterface<PulseCase> {};
 

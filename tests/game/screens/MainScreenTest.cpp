@@ -53,6 +53,7 @@ struct ButtonCase {
   const char* file;
   const char* sound;
 };
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenButton : public MainScreenTest, public testing::WithParamInterface<ButtonCase> {};
 
@@ -131,6 +132,7 @@ struct PageCase {
   const char* file;
   std::string DeploymentSettings::*address;
 };
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenPage : public MainScreenTest, public testing::WithParamInterface<PageCase> {};
 
@@ -181,6 +183,7 @@ struct ShareCase {
   const char* name;
   float adScale;
 };
+void PrintTo(const ShareCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenShare : public MainScreenTest, public testing::WithParamInterface<ShareCase> {};
 
