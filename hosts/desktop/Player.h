@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerOptions.h"
 
 namespace eng {
 class SoftwareRenderer;

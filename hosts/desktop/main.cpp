@@ -5,7 +5,7 @@
 
 #include "game/app/SceneRegistry.h"
 #include "hosts/desktop/Player.h"
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerOptions.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -12,7 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/player/Autoplay.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/desktop/ProgramOnPath.h"
+#include "hosts/player/ProgramOnPath.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/scene/Sprite.h"
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/player/Autoplay.h"
 
 namespace player {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/desktop/DesktopHost.h"
+#include "hosts/player/DesktopHost.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "hosts/desktop/TracedHostBridge.h"
+#include "hosts/player/TracedHostBridge.h"
 
 namespace player {
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "hosts/desktop/ProgramOnPath.h"
+#include "hosts/player/ProgramOnPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
