@@ -47,15 +47,11 @@ bool DesktopHost::callStaticVoid(std::string_view classPath, std::string_view me
 
   bool found = false;
   if (classPath == classPath_) {
-    if (method == "AlertDialougeBox" && signature == "(I)V" && args.size() == 1 &&
-        std::holds_alternative<int>(args[0])) {
-      found = true;
-    } else if ((method == "callShare" || method == "SaveImageToGallery") &&
-               signature == "(Ljava/lang/String;)V" && stringArg() != nullptr) {
-      found = true;
-    } else if (method == "allLoadAd" && signature == "()V" && args.empty()) {
-      found = true;
-    }
+    found = (method == "AlertDialougeBox" && signature == "(I)V" && args.size() == 1 &&
+             std::holds_alternative<int>(args[0])) ||
+            ((method == "callShare" || method == "SaveImageToGallery") &&
+             signature == "(Ljava/lang/String;)V" && stringArg() != nullptr) ||
+            (method == "allLoadAd" && signature == "()V" && args.empty());
   }
   TraceHostCall(trace_, method, signature, args, found);
   if (!found) return false;

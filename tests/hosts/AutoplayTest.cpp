@@ -42,7 +42,7 @@ HandRun PlayWithHand(const std::string& picture, std::shared_ptr<eng::FiniteTime
   hand->setVisible(false);
   scene->addChild(hand, 20);
   engine.run(scene);
-  hand->runAction(eng::RepeatForever::create(moves));
+  hand->runAction(eng::RepeatForever::create(std::move(moves)));
 
   HandRun run;
   Autoplay autoplay({},
