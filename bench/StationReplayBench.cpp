@@ -25,8 +25,8 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneTable.h"
 #include "hosts/desktop/FrameRenderer.h"
-#include "hosts/desktop/PlayerScript.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/PlayerScript.h"
+#include "hosts/player/ScriptTimeline.h"
 
 namespace {
 namespace fs = std::filesystem;

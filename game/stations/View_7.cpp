@@ -187,9 +187,9 @@ bool View_7::TouchDown(eng::Touch* touch) {
   }
   const eng::Rect probe{touchPoint_, {kBiteProbe, kBiteProbe}};
   const bool chewing = character_->getNumberOfRunningActions() > 0;
-  if (eating_ && !chewing && probe.intersectsRect(dish_->getBoundingBox())) {
-    Bite();
-  } else if (eating_ && isIceCream && !chewing && probe.intersectsRect(iceCream_->getBoundingBox())) {
+  if (eating_ && !chewing &&
+      (probe.intersectsRect(dish_->getBoundingBox()) ||
+       (isIceCream && probe.intersectsRect(iceCream_->getBoundingBox())))) {
     Bite();
   } else if (eating_ && !isIceCream && probe.intersectsRect(glassBack_->getBoundingBox())) {
     PlaySound("drink_ready_shake.mp3");

@@ -19,13 +19,13 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/FrameRenderer.h"
 #include "hosts/desktop/MixerAudioBackend.h"
-#include "hosts/desktop/PlayerSession.h"
 #include "hosts/desktop/PlayerWindow.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/DesktopHost.h"
+#include "hosts/player/DisplayCheck.h"
+#include "hosts/player/PlayerSession.h"
+#include "hosts/player/ScriptTimeline.h"
 
 namespace player {
 

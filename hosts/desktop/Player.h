@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerOptions.h"
 
 namespace eng {
 class SoftwareRenderer;

@@ -18,13 +18,13 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/MixerAudioBackend.h"
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/PlayerSession.h"
-#include "hosts/desktop/TracedHostBridge.h"
 #include "hosts/jni/JniHostBridge.h"
+#include "hosts/player/DesktopHost.h"
+#include "hosts/player/DisplayCheck.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/PlayerSession.h"
+#include "hosts/player/TracedHostBridge.h"
 
 namespace {
 

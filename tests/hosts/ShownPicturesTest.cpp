@@ -14,7 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/texture/Texture.h"
 #include "engine/ui/ScrollView.h"
-#include "hosts/desktop/ShownPictures.h"
+#include "hosts/player/ShownPictures.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/Near.h"
 

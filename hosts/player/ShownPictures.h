@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/Trace.h"
 
 namespace eng {
 class Node;

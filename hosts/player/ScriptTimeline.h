@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/desktop/PlayerScript.h"
+#include "hosts/player/PlayerScript.h"
 
 namespace player {
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/ScriptTimeline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hosts/desktop/DesktopHost.h"
+#include "hosts/player/DesktopHost.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "hosts/desktop/TracedHostBridge.h"
+#include "hosts/player/TracedHostBridge.h"
 
 namespace player {
 namespace fs = std::filesystem;
@@ -47,15 +47,11 @@ bool DesktopHost::callStaticVoid(std::string_view classPath, std::string_view me
 
   bool found = false;
   if (classPath == classPath_) {
-    if (method == "AlertDialougeBox" && signature == "(I)V" && args.size() == 1 &&
-        std::holds_alternative<int>(args[0])) {
-      found = true;
-    } else if ((method == "callShare" || method == "SaveImageToGallery") &&
-               signature == "(Ljava/lang/String;)V" && stringArg() != nullptr) {
-      found = true;
-    } else if (method == "allLoadAd" && signature == "()V" && args.empty()) {
-      found = true;
-    }
+    found = (method == "AlertDialougeBox" && signature == "(I)V" && args.size() == 1 &&
+             std::holds_alternative<int>(args[0])) ||
+            ((method == "callShare" || method == "SaveImageToGallery") &&
+             signature == "(Ljava/lang/String;)V" && stringArg() != nullptr) ||
+            (method == "allLoadAd" && signature == "()V" && args.empty());
   }
   TraceHostCall(trace_, method, signature, args, found);
   if (!found) return false;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bridge/HostBridge.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/Trace.h"
 
 namespace player {
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/TracingAudioBackend.h"
+#include "hosts/player/TracingAudioBackend.h"
 
 namespace player {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bridge/HostBridge.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/Trace.h"
 
 namespace player {
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/player/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerOptions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "adkit/PlayerAdOptions.h"
 #include "engine/base/Excerpt.h"
 #include "engine/image/Image.h"
-#include "hosts/desktop/PlayerScript.h"
+#include "hosts/player/PlayerScript.h"
 
 #ifndef PLAYER_DEFAULT_DATA
 #define PLAYER_DEFAULT_DATA "player-data"

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/image/Image.h"
-#include "hosts/desktop/Autoplay.h"
-#include "hosts/desktop/PlayerAds.h"
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/ScriptTimeline.h"
-#include "hosts/desktop/Trace.h"
-#include "hosts/desktop/VideoWriter.h"
+#include "hosts/player/Autoplay.h"
+#include "hosts/player/PlayerAds.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/ScriptTimeline.h"
+#include "hosts/player/Trace.h"
+#include "hosts/player/VideoWriter.h"
 
 namespace eng {
 class AudioBackend;

@@ -1,4 +1,4 @@
-#include "hosts/desktop/ProgramOnPath.h"
+#include "hosts/player/ProgramOnPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ std::string ProgramOnPath(const std::string& name) {
   while (true) {
     const std::size_t colon = folders.find(':');
     const std::string folder(folders.substr(0, colon));
-    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
     struct stat info;
     if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0)

@@ -1,4 +1,4 @@
-#include "hosts/desktop/PlayerAds.h"
+#include "hosts/player/PlayerAds.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "hosts/desktop/VideoWriter.h"
+#include "hosts/player/VideoWriter.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/base/Excerpt.h"
-#include "hosts/desktop/ProgramOnPath.h"
+#include "hosts/player/ProgramOnPath.h"
 
 extern char** environ;
 

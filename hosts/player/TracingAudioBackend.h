@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/Trace.h"
 
 namespace player {
 

@@ -1,4 +1,4 @@
-#include "hosts/desktop/DisplayCheck.h"
+#include "hosts/player/DisplayCheck.h"
 
 #include <cstdlib>
 

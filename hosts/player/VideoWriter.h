@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "hosts/desktop/VideoPicture.h"
+#include "hosts/player/VideoPicture.h"
 
 namespace player {
 

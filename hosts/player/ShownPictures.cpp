@@ -1,4 +1,4 @@
-#include "hosts/desktop/ShownPictures.h"
+#include "hosts/player/ShownPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/texture/Texture.h"
 #include "engine/ui/ScrollView.h"
-#include "hosts/desktop/ScreenReading.h"
+#include "hosts/player/ScreenReading.h"
 
 namespace player {
 namespace {

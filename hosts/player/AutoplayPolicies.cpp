@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/scene/Sprite.h"
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/player/Autoplay.h"
 
 namespace player {
 namespace {
@@ -47,7 +47,8 @@ AutoTouch SlideFinger(eng::Vec2& finger, eng::Vec2 target) {
 // The finger comes up where the steering left it.
 Autoplay::Step LiftFinger(std::shared_ptr<eng::Vec2> finger) {
   auto lifted = std::make_shared<bool>(false);
-  return {.kind = Autoplay::Step::Kind::Steer, .steer = [finger, lifted](const Screen&, AutoTouch& out) {
+  return {.kind = Autoplay::Step::Kind::Steer,
+          .steer = [finger = std::move(finger), lifted](const Screen&, AutoTouch& out) {
             if (*lifted) return false;
             *lifted = true;
             out = {AutoTouch::Kind::Up, *finger};

@@ -1,4 +1,4 @@
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/Trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>

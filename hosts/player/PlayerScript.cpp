@@ -1,4 +1,4 @@
-#include "hosts/desktop/PlayerScript.h"
+#include "hosts/player/PlayerScript.h"
 
 #include <cmath>
 #include <cstdio>

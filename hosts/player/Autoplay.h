@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "hosts/desktop/ScreenReading.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/ScreenReading.h"
+#include "hosts/player/Trace.h"
 
 namespace eng {
 class Node;

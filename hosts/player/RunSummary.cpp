@@ -1,4 +1,4 @@
-#include "hosts/desktop/RunSummary.h"
+#include "hosts/player/RunSummary.h"
 
 #include <cmath>
 #include <cstdio>

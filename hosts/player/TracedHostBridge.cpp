@@ -1,4 +1,4 @@
-#include "hosts/desktop/TracedHostBridge.h"
+#include "hosts/player/TracedHostBridge.h"
 
 #include <vector>
 

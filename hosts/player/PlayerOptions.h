@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adkit/AdKitConfig.h"
-#include "hosts/desktop/FrameRenderer.h"
+#include "hosts/player/RendererKind.h"
 
 namespace player {
 

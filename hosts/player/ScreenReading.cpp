@@ -1,4 +1,4 @@
-#include "hosts/desktop/ScreenReading.h"
+#include "hosts/player/ScreenReading.h"
 
 #include <algorithm>
 #include <cmath>

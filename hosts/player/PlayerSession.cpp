@@ -1,4 +1,4 @@
-#include "hosts/desktop/PlayerSession.h"
+#include "hosts/player/PlayerSession.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,10 +29,10 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
-#include "hosts/desktop/PlayerScript.h"
-#include "hosts/desktop/RunSummary.h"
-#include "hosts/desktop/ShownPictures.h"
-#include "hosts/desktop/TracingAudioBackend.h"
+#include "hosts/player/PlayerScript.h"
+#include "hosts/player/RunSummary.h"
+#include "hosts/player/ShownPictures.h"
+#include "hosts/player/TracingAudioBackend.h"
 
 #ifndef PLAYER_DEFAULT_ASSETS
 #define PLAYER_DEFAULT_ASSETS "assets"

@@ -1,4 +1,4 @@
-#include "hosts/desktop/VideoPicture.h"
+#include "hosts/player/VideoPicture.h"
 
 #include <algorithm>
 #include <bit>
