@@ -130,7 +130,7 @@ AdKitScreen AdKit::screen() const {
   return s;
 }
 
-void AdKit::record(std::string call) {
+void AdKit::record(const std::string& call) {
   calls_.push_back(call);
   if (observer_) {
     // A copy: the observer may replace itself or reset the kit while it runs.

@@ -91,7 +91,7 @@ class AdKit {
     double shownAt = 0;
   };
 
-  void record(std::string call);
+  void record(const std::string& call);
   void error(const std::string& message);
   bool fullScreenBusy() const { return fullScreen_.active; }
   void beginFullScreen(Owner owner, AdKind kind, const std::string& placement);

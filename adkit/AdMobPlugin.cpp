@@ -106,7 +106,8 @@ bool AdMobPlugin::show(const std::string& placement) {
   slot->load = Load::Idle;
   slot->announce = false;
   const AdKind kind = slot->kind;
-  const std::string name = placement;  // the caller's string may not outlive the callback
+  // A copy on purpose: the caller's string may not outlive the callback.
+  const std::string name = placement;  // NOLINT(performance-unnecessary-copy-initialization)
   kit_.beginFullScreen(AdKit::Owner::AdMob, kind, name);
   if (AdMobListener* listener = listener_) listener->onAdWillPresentScreen(name);
   return true;

@@ -37,7 +37,8 @@ bool UnityAdsPlugin::isAvailable(const std::string& placement) {
 
 bool UnityAdsPlugin::show(const std::string& placement) {
   kit_.record("unityads.show " + placement);
-  const std::string name = placement;  // the caller's string may not outlive the callback
+  // A copy on purpose: the caller's string may not outlive the callback.
+  const std::string name = placement;  // NOLINT(performance-unnecessary-copy-initialization)
   if (!initialised_) {
     const std::string message = "unityads.show " + name + ": the Unity Ads plugin is not initialised";
     kit_.error(message);

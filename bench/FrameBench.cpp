@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeavyScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -26,7 +27,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/texture/Texture.h"
-#include "bench/HeavyScene.h"
 
 namespace {
 

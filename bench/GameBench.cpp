@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -243,7 +244,7 @@ const Replay& replayOf(const Size& size) {
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  const std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(v.size() - 1)));
   return v[std::min(i, v.size() - 1)];
 }
 
@@ -256,7 +257,7 @@ void report(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["frames"] = static_cast<double>(ms.size());
 }
 
-void stationCost(benchmark::State& state, Size size, std::string screen, bool changedOnly) {
+void stationCost(benchmark::State& state, Size size, const std::string& screen, bool changedOnly) {
   const Replay& r = replayOf(size);
   if (r.status != 0) {
     state.SkipWithError("the replay failed; run the player with the whole-game script to see why");

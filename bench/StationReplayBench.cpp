@@ -23,10 +23,10 @@
 #include "engine/texture/TextureCache.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/desktop/FrameRenderer.h"
-#include "hosts/desktop/PlayerScript.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/PlayerScript.h"
+#include "hosts/player/ScriptTimeline.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -22,7 +22,8 @@ void BM_Update1000(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     auto sprite = Sprite::create();
     sprite->setContentSize({64, 64});
-    sprite->setPosition(static_cast<float>(i % 40) * 28.0f, static_cast<float>(i / 40) * 25.0f);
+    const int column = i % 40, row = i / 40;
+    sprite->setPosition(static_cast<float>(column) * 28.0f, static_cast<float>(row) * 25.0f);
     sprite->runAction(RepeatForever::create(Sequence::create(
         {MoveBy::create(0.7f, {30, 10}), ScaleTo::create(0.5f, 1.5f), RotateBy::create(0.9f, 90.0f)})));
     layer->addChild(sprite, i % 7);

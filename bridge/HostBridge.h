@@ -1,6 +1,6 @@
 // The game's only way out to the host activity: static host methods called by class path,
 // method name and JNI signature, and host callbacks moved onto the engine's main thread.
-// The JNI glue (hosts/jni) and the desktop player (hosts/desktop) each install a HostBridge;
+// The JNI glue (hosts/jni) and the players on this machine (hosts/player) each install a HostBridge;
 // the game never sees JNI. With no host installed every call is a silent no-op.
 #pragma once
 

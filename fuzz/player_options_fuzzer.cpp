@@ -8,8 +8,8 @@
 
 #include "engine/image/Image.h"
 #include "fuzz/FuzzChecks.h"
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/PlayerScript.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/PlayerScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args(1);

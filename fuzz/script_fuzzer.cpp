@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzChecks.h"
-#include "hosts/desktop/PlayerScript.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/PlayerScript.h"
+#include "hosts/player/ScriptTimeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

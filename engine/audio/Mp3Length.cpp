@@ -37,10 +37,12 @@ bool frameAt(const std::uint8_t* p, std::size_t left, Frame& out) {
   out.rate = kSampleRates[rateIndex] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
   if (l == 0) {
     out.samples = 384;
-    out.bytes = static_cast<std::size_t>((12 * kbps * 1000 / out.rate + padding) * 4);
+    const int bytes = (12 * kbps * 1000 / out.rate + padding) * 4;  // at most 448 kbps: no overflow
+    out.bytes = static_cast<std::size_t>(bytes);
   } else {
     out.samples = (l == 2 && v == 1) ? 576 : 1152;
-    out.bytes = static_cast<std::size_t>(out.samples / 8 * kbps * 1000 / out.rate + padding);
+    const int bytes = out.samples / 8 * kbps * 1000 / out.rate + padding;
+    out.bytes = static_cast<std::size_t>(bytes);
   }
   return out.bytes >= 4;
 }

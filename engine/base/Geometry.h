@@ -19,8 +19,16 @@ struct Vec2 {
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
 };
@@ -88,9 +96,11 @@ struct AffineTransform {
 
   // The transform that applies `first`, then this one.
   constexpr AffineTransform after(const AffineTransform& first) const {
-    return {a * first.a + c * first.b, b * first.a + d * first.b,
-            a * first.c + c * first.d, b * first.c + d * first.d,
-            a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+    return {
+        a * first.a + c * first.b,        b * first.a + d * first.b,         // where x's unit goes
+        a * first.c + c * first.d,        b * first.c + d * first.d,         // where y's unit goes
+        a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty,  // where the origin goes
+    };
   }
 
   // A singular transform (a node at scale 0) inverts to the identity; callers that hit-test
@@ -104,12 +114,14 @@ struct AffineTransform {
 
   // The axis-aligned box around the transformed rectangle.
   Rect applyToRect(const Rect& r) const {
-    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                       apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                       apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
-      x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-      y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
   }

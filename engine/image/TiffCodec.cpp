@@ -170,7 +170,10 @@ void inflateLzw(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out
 void inflatePackBits(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out, std::size_t limit) {
   std::size_t pos = 0;
   while (pos < in.size() && out.size() < limit) {
-    const int n = static_cast<std::int8_t>(in[pos++]);
+    // The header byte is signed: 0..127 copies the next n + 1 bytes, -127..-1 repeats the next
+    // byte 1 - n times, -128 is nothing.
+    const int header = in[pos++];
+    const int n = header < 128 ? header : header - 256;
     if (n >= 0) {
       const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n) + 1, in.size() - pos);
       out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(pos),

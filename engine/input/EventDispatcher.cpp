@@ -192,25 +192,18 @@ void EventDispatcher::finishTouch(int /*id*/, Vec2 viewPoint, bool cancelled) {
   --dispatching_;
 }
 
-void EventDispatcher::keyPressed(KeyCode key) {
-  if (!enabled_) return;
-  ReleaseGuard keepAlive;
-  for (auto& listener : listenersInFrontOrder(EventListener::Type::Keyboard)) {
-    if (!listener->isRegistered() || !listener->isEnabled()) continue;
-    auto* keyboard = static_cast<EventListenerKeyboard*>(listener.get());
-    Event event(listener->getNode());
-    if (keyboard->onKeyPressed) keyboard->onKeyPressed(key, &event);
-  }
-}
+void EventDispatcher::keyPressed(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyPressed); }
 
-void EventDispatcher::keyReleased(KeyCode key) {
+void EventDispatcher::keyReleased(KeyCode key) { dispatchKey(key, &EventListenerKeyboard::onKeyReleased); }
+
+void EventDispatcher::dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler) {
   if (!enabled_) return;
   ReleaseGuard keepAlive;
   for (auto& listener : listenersInFrontOrder(EventListener::Type::Keyboard)) {
     if (!listener->isRegistered() || !listener->isEnabled()) continue;
-    auto* keyboard = static_cast<EventListenerKeyboard*>(listener.get());
+    const KeyHandler& onKey = static_cast<EventListenerKeyboard*>(listener.get())->*handler;
     Event event(listener->getNode());
-    if (keyboard->onKeyReleased) keyboard->onKeyReleased(key, &event);
+    if (onKey) onKey(key, &event);
   }
 }
 

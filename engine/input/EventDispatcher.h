@@ -63,6 +63,9 @@ class EventDispatcher {
   // Listeners of `type` whose nodes are in the running scene, front first.
   std::vector<std::shared_ptr<EventListener>> listenersInFrontOrder(EventListener::Type type) const;
   void finishTouch(int id, Vec2 viewPoint, bool cancelled);
+  // A key goes to every enabled keyboard listener, front first; `handler` picks press or release.
+  using KeyHandler = std::function<void(KeyCode, Event*)>;
+  void dispatchKey(KeyCode key, KeyHandler EventListenerKeyboard::*handler);
 
   std::vector<Entry> entries_;
   std::shared_ptr<Touch> activeTouch_;

@@ -76,7 +76,8 @@ void FrameDamage::damage(const PixelBox& box) {
   const int r0 = box.y0 / kTile, r1 = (box.y1 - 1) / kTile;
   for (int r = r0; r <= r1 && r < rows_; ++r) {
     std::uint8_t* row = tiles_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
-    std::memset(row + c0, 1, static_cast<std::size_t>(std::min(c1, columns_ - 1) - c0 + 1));
+    const int count = std::min(c1, columns_ - 1) - c0 + 1;
+    std::memset(row + c0, 1, static_cast<std::size_t>(count));
   }
 }
 

@@ -41,28 +41,34 @@ std::shared_ptr<Node> Node::create() { return makeNode<Node>(); }
 
 // --- Tree ------------------------------------------------------------------------------------
 
-void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
+bool Node::refusesChild(const Node* child) const {
   if (!child) {
     Log::error("scene", "addChild: the child is null; nothing added to " + describe(this));
-    return;
+    return true;
   }
   if (child->parent_) {
-    Log::error("scene", "addChild: " + describe(child.get()) + " already has a parent; remove it first");
-    return;
+    Log::error("scene", "addChild: " + describe(child) + " already has a parent; remove it first");
+    return true;
   }
   for (const Node* n = this; n; n = n->parent_) {
-    if (n == child.get()) {
-      Log::error("scene", "addChild: " + describe(child.get()) + " is this node or one of its ancestors");
-      return;
+    if (n == child) {
+      Log::error("scene", "addChild: " + describe(child) + " is this node or one of its ancestors");
+      return true;
     }
   }
+  return false;
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
+  if (refusesChild(child.get())) return;
   if (tag != kInvalidTag) child->tag_ = tag;
   insertChild(child, localZOrder);
 }
 
 void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, const std::string& name) {
-  if (child && !child->parent_) child->name_ = name;
-  addChild(child, localZOrder, kInvalidTag);
+  if (refusesChild(child.get())) return;
+  child->name_ = name;
+  insertChild(child, localZOrder);
 }
 
 void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
@@ -281,9 +287,9 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-  hasSchedules_ = true;
-  Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, key,
-                                                  !running_);
+  if (Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, repeat, delay, key,
+                                                      !running_))
+    hasSchedules_ = true;
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {

@@ -175,6 +175,8 @@ class Node : public std::enable_shared_from_this<Node> {
   int getListenerCount() const { return listenerCount_; }
 
  private:
+  // Logs why and returns true when `child` cannot be added here; changes nothing either way.
+  bool refusesChild(const Node* child) const;
   void insertChild(const std::shared_ptr<Node>& child, int z);
   void detachChild(std::size_t index, bool cleanup);
   void sortChildren() const;

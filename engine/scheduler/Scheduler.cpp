@@ -18,22 +18,22 @@ Scheduler::Timer* Scheduler::find(const std::string& key, const void* owner) con
   return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, const void* owner, float interval, unsigned repeat, float delay,
+bool Scheduler::schedule(Callback callback, const void* owner, float interval, unsigned repeat, float delay,
                          const std::string& key, bool paused) {
   if (!callback) {
     Log::error("scheduler", "schedule \"" + key + "\": the callback is empty; nothing scheduled");
-    return;
+    return false;
   }
   if (key.empty()) {
     Log::error("scheduler", "schedule: the key is empty; nothing scheduled");
-    return;
+    return false;
   }
   if (!std::isfinite(interval) || !std::isfinite(delay) || interval < 0.0f || delay < 0.0f) {
     Log::printf(
         LogLevel::Error, "scheduler",
         "schedule \"%s\": interval %g and delay %g must be finite and not negative; nothing scheduled",
         key.c_str(), static_cast<double>(interval), static_cast<double>(delay));
-    return;
+    return false;
   }
   unschedule(key, owner);
   auto timer = std::make_unique<Timer>();
@@ -46,6 +46,7 @@ void Scheduler::schedule(Callback callback, const void* owner, float interval, u
   timer->callsLeft = repeat;
   timer->paused = paused;
   timers_.push_back(std::move(timer));
+  return true;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* owner) {

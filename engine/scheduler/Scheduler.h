@@ -32,8 +32,9 @@ class Scheduler {
   // `interval` seconds from now when `delay` is 0. `dt` is the time since the previous call (since
   // scheduling, for the first). A key already scheduled for `owner` is replaced. A call scheduled
   // from inside a call is first considered in the next update. An empty callback or key, or a
-  // negative or non-finite time, is refused with an error line.
-  void schedule(Callback callback, const void* owner, float interval, unsigned repeat, float delay,
+  // negative or non-finite time, is refused with an error line and changes nothing (a key already
+  // scheduled stays); returns whether the call was scheduled.
+  bool schedule(Callback callback, const void* owner, float interval, unsigned repeat, float delay,
                 const std::string& key, bool paused = false);
   void unschedule(const std::string& key, const void* owner);
   void unscheduleAllForTarget(const void* owner);

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/QuotedText.h"
+
 namespace eng {
 namespace {
 
@@ -19,39 +21,6 @@ uint32_t checksum(std::string_view bytes) {
     bytes.remove_prefix(piece);
   }
   return static_cast<uint32_t>(crc);
-}
-
-void appendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buffer[5];
-          std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
-          out += buffer;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
 }
 
 int hexDigit(char c) {
@@ -234,11 +203,7 @@ const char* settingTypeName(SettingType type) {
   return "?";
 }
 
-std::string quotedSettingText(std::string_view text) {
-  std::string out;
-  appendQuoted(out, text);
-  return out;
-}
+std::string quotedSettingText(std::string_view text) { return quotedText(text); }
 
 bool readSettingInt(std::string_view text, int32_t& out) { return parseNumber(text, out); }
 bool readSettingFloat(std::string_view text, float& out) { return parseNumber(text, out); }

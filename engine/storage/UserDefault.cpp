@@ -73,7 +73,7 @@ bool writeNewFile(const std::string& path, std::string_view bytes, std::string& 
 // Returns the copy's name, or empty with `problem` set.
 std::string keepDamagedCopy(const std::string& path, std::string_view bytes, std::string& problem) {
   for (int n = 1; n < 1000; ++n) {
-    const std::string target = path + ".corrupt-" + std::to_string(n);
+    std::string target = path + ".corrupt-" + std::to_string(n);
     struct stat info;
     if (::lstat(target.c_str(), &info) == 0) continue;
     if (writeNewFile(target, bytes, problem)) return target;

@@ -10,7 +10,7 @@
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/app/SoundStatus.h"
 
 namespace {
@@ -93,13 +93,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     first = CreateGameScene(startOverride());
     if (!first)
       eng::Log::error("main",
-                      "no scene is registered as '" + startOverride() + "': starting the first scene");
+                      "no scene '" + startOverride() + "' in the scene table: starting the first scene");
   }
-  if (!first) {
-    const std::string name = FirstGameSceneName();
-    if (!name.empty()) first = CreateGameScene(name);
-  }
-  // Nothing registered yet: an empty scene keeps the loop running.
+  if (!first) first = CreateGameScene(FirstGameSceneName());
+  // A first scene that could not be made: an empty scene keeps the loop running.
   if (!first) first = eng::Scene::create();
   director.runWithScene(first);
   return true;

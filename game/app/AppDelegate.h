@@ -38,7 +38,7 @@ class AppDelegate {
   virtual void applicationWillEnterForeground();
 
   // The class name of the scene the launch runs instead of the first one (the player's --start);
-  // "" (the default) runs the first registered scene. An unknown name runs the first scene too.
+  // "" (the default) runs the game's first scene. An unknown name runs the first scene too.
   static void setStartSceneOverride(std::string className);
   static const std::string& startSceneOverride();
 };

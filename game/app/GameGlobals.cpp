@@ -110,9 +110,10 @@ float designAlongWidth() { return screenSize.width < screenSize.height ? 640.0f 
 float designAlongHeight() { return screenSize.width < screenSize.height ? 1136.0f : 640.0f; }
 }  // namespace
 
-float FitScale() {
-  return (screenSize.width / designAlongWidth() + screenSize.height / designAlongHeight()) * 0.5f;
-}
+float FitScaleX() { return screenSize.width / designAlongWidth(); }
+float FitScaleY() { return screenSize.height / designAlongHeight(); }
+
+float FitScale() { return (FitScaleX() + FitScaleY()) * 0.5f; }
 
 float ParticleScale() {
   const float W = ViewResolutionSize.width;
@@ -127,7 +128,4 @@ eng::Rect TouchProbe(eng::Vec2 touch) {
   return {touch, {side.x, side.y}};
 }
 
-eng::Rect TouchProbeFit(eng::Vec2 touch) {
-  return {touch,
-          {(screenSize.width / designAlongWidth()) * 5.0f, (screenSize.height / designAlongHeight()) * 5.0f}};
-}
+eng::Rect TouchProbeFit(eng::Vec2 touch) { return {touch, {FitScaleX() * 5.0f, FitScaleY() * 5.0f}}; }

@@ -65,7 +65,14 @@ DesignFit AdaptScreenToPixels(eng::Size screenPixels);
 // Also used for widths and heights given in design units.
 eng::Vec2 DesignPoint(float x, float y);
 
-// The uniform scale given to nearly every sprite; exactly 1.0 once launched, in both orientations.
+// The per-axis fit factors: the design space along each screen axis over the design extent of
+// that axis in the current orientation (exactly 1.0 once launched, 0 before). Content that is
+// squashed or stretched one axis at a time scales by these.
+float FitScaleX();
+float FitScaleY();
+
+// The uniform scale given to nearly every sprite, the mean of the two axis factors; exactly 1.0
+// once launched, in both orientations.
 float FitScale();
 
 // The scale of content authored for a 1024 x 768 layout (particles, panel buttons and popups);
@@ -76,7 +83,7 @@ float ParticleScale();
 // visible area) and whose sides are 5 design units, scaled per axis like DesignPoint.
 eng::Rect TouchProbe(eng::Vec2 touch);
 
-// The same probe scaled by FitScale's axis factors instead (exactly 5 x 5 once launched).
+// The same probe scaled by FitScaleX() and FitScaleY() instead (exactly 5 x 5 once launched).
 eng::Rect TouchProbeFit(eng::Vec2 touch);
 
 // A screen-class factor applied on top of FitScale: the product is taken in double precision and

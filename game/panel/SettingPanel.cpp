@@ -15,54 +15,16 @@
 #include "engine/texture/TextureCache.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/app/SoundStatus.h"
 #include "game/panel/PanelHost.h"
 
 namespace {
 
 constexpr const char* kButtonSound = "bubble pop.mp3";
-constexpr const char* kLoadingScreen = "Loding_Screen";
-
-// Where next leads from each station. A station is left either for a scene (by class name, looked
-// up in the scene registry, so a station can be played before the scenes after it exist) or by
-// asking the station itself to go on (the drink popup, the eating phase); never both.
-struct NextRoute {
-  int whichLevel;
-  const char* scene;
-  void (PanelHost::*stationCall)();
-};
-
-// clang-format off
-constexpr NextRoute kNextRoutes[] = {
-    // WhichLevel  scene              station call
-    {1,            kLoadingScreen,    nullptr},                  // dough -> loading -> level select
-    {2,            "View_3",          nullptr},                  // shape or slicing -> boiling
-    {3,            kLoadingScreen,    nullptr},                  // boiling -> loading -> chopping
-    {4,            "View_5",          nullptr},                  // sauce -> plating
-    {5,            "View_6",          nullptr},                  // plating -> drink
-    {6,            nullptr,           &PanelHost::PopupCreate},  // drink -> finished-drink popup
-    {7,            nullptr,           &PanelHost::AfterView},    // eating table -> eating
-};
-// clang-format on
-
-const NextRoute* routeFor(int whichLevel) {
-  for (const NextRoute& route : kNextRoutes) {
-    if (route.whichLevel == whichLevel) return &route;
-  }
-  return nullptr;
-}
-
-bool sceneExists(const std::string& className) {
-  for (const std::string& name : RegisteredGameScenes()) {
-    if (name == className) return true;
-  }
-  return false;
-}
-
-void logMissingScene(const char* button, const std::string& className) {
-  eng::Log::printf(eng::LogLevel::Error, "SettingPanel",
-                   "%s: scene \"%s\" is not part of this build; staying here", button, className.c_str());
+// Where next and home lead from the station under the panel: the scene table's rows for the panel.
+const SceneExit* wayOut(WayOut way) {
+  return FindWayOut(kInPlayPanel, way, way == WayOut::Next ? WhichLevel : kAlways);
 }
 
 std::shared_ptr<eng::FiniteTimeAction> pulse(float scale) {
@@ -195,32 +157,25 @@ void SettingPanel::freezeStation() {
 }
 
 void SettingPanel::leaveThroughHome() {
-  if (!sceneExists(kLoadingScreen)) {
-    logMissingScene("home", kLoadingScreen);
-    return;
-  }
+  const SceneExit* home = wayOut(WayOut::Home);
   freezeStation();
   WhichLevel = 0;
-  busyTimer_->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f), eng::CallFunc::create([] {
-                                                 if (auto scene = CreateGameScene(kLoadingScreen)) {
-                                                   eng::Director::getInstance().replaceScene(scene);
-                                                 }
-                                               })}));
+  busyTimer_->runAction(
+      eng::Sequence::create({eng::DelayTime::create(0.4f), eng::CallFunc::create([to = home->to] {
+                               if (auto scene = CreateGameScene(to))
+                                 eng::Director::getInstance().replaceScene(scene);
+                             })}));
 }
 
 void SettingPanel::leaveThroughNext() {
-  const NextRoute* route = routeFor(WhichLevel);
+  const SceneExit* route = wayOut(WayOut::Next);
   if (route == nullptr) {
     eng::Log::printf(eng::LogLevel::Error, "SettingPanel",
                      "next: no station follows WhichLevel %d; staying here", WhichLevel);
     return;
   }
   PanelHost* host = dynamic_cast<PanelHost*>(getParent());
-  if (route->scene != nullptr && !sceneExists(route->scene)) {
-    logMissingScene("next", route->scene);
-    return;
-  }
-  if (route->stationCall != nullptr && host == nullptr) {
+  if (route->stationGoesOn != nullptr && host == nullptr) {
     eng::Log::printf(
         eng::LogLevel::Error, "SettingPanel",
         "next: WhichLevel %d asks the station to go on, but the panel is not on a station; staying here",
@@ -228,10 +183,10 @@ void SettingPanel::leaveThroughNext() {
     return;
   }
   freezeStation();
-  if (route->scene != nullptr) {
-    if (auto scene = CreateGameScene(route->scene)) eng::Director::getInstance().replaceScene(scene);
-  } else {
-    (host->*route->stationCall)();
+  if (route->stationGoesOn != nullptr) {
+    (host->*route->stationGoesOn)();
+  } else if (auto scene = CreateGameScene(route->to)) {
+    eng::Director::getInstance().replaceScene(scene);
   }
 }
 

@@ -9,12 +9,12 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "game/app/AddSprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
+#include "game/app/SceneRoute.h"
 
 namespace {
 
@@ -35,16 +35,6 @@ constexpr float kPanelY = 480.0f;
 constexpr float kTitleY = 490.0f;
 constexpr float kPictureY = 230.0f;
 
-eng::Sprite* addSprite(eng::Node& parent, const std::string& file, eng::Vec2 position, float scale,
-                       int z = 0) {
-  auto sprite = eng::Sprite::create(file);
-  sprite->setPosition(position);
-  sprite->setScale(scale);
-  eng::Sprite* raw = sprite.get();
-  parent.addChild(sprite, z);
-  return raw;
-}
-
 float designY(float y) { return DesignPoint(0, y).y; }
 
 }  // namespace
@@ -55,15 +45,13 @@ std::shared_ptr<eng::Scene> LevelScreen::createScene() {
   return scene;
 }
 
-const char* LevelScreen::ShapingSceneFor(int dish) { return dish == 2 || dish == 5 ? "View_2_1" : "View_2"; }
-
 bool LevelScreen::init() {
   if (!eng::Layer::init()) return false;
   const float fit = FitScale();
 
-  background_ = addSprite(*this, "LastView_Bg.png", DesignPoint(568, 320), fit);
+  background_ = AddSprite(this, "LastView_Bg.png", DesignPoint(568, 320), fit);
   background_->runAction(eng::DelayTime::create(kStartGate));
-  table_ = addSprite(*this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
+  table_ = AddSprite(this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
 
   WhichLevelTap = 1;
 
@@ -71,10 +59,10 @@ bool LevelScreen::init() {
   const float firstPageX = std::trunc(DesignPoint(535, 0).x);
   for (int i = 1; i <= kDishCount; ++i) {
     const float x = firstPageX + kPageWidth * static_cast<float>(i - 1);
-    titlePanels_[i] = addSprite(*this, "Pasta_Title_Penal.png", {x, designY(kPanelY)}, 0.0f);
-    titles_[i] = addSprite(*this, Numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
-    pictures_[i] = addSprite(*this, Numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
-    lockBadges_[i] = addSprite(*this, "LockSprite.png", {x, designY(kPictureY)}, fit);
+    titlePanels_[i] = AddSprite(this, "Pasta_Title_Penal.png", {x, designY(kPanelY)}, 0.0f);
+    titles_[i] = AddSprite(this, Numbered("Pasta_Title_%d.png", i), {x, designY(kTitleY)}, 0.0f);
+    pictures_[i] = AddSprite(this, Numbered("Level_Pasta_Lock_%d.png", i), {x, designY(kPictureY)}, 0.0f);
+    lockBadges_[i] = AddSprite(this, "LockSprite.png", {x, designY(kPictureY)}, fit);
     for (eng::Sprite* sprite : {titlePanels_[i], titles_[i], pictures_[i], lockBadges_[i]}) {
       sprite->runAction(eng::Sequence::create(
           {eng::DelayTime::create(kPopInAfter),
@@ -94,14 +82,14 @@ bool LevelScreen::init() {
     table_->setScaleY(FitScaleTimes(0.71));
   }
 
-  next_ = addSprite(*this, "NextBtn.png", DesignPoint(970 + kOffStage, 230), fit);
+  next_ = AddSprite(this, "NextBtn.png", DesignPoint(970 + kOffStage, 230), fit);
   next_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter), eng::MoveTo::create(kPopSeconds, DesignPoint(970, 230))}));
-  previous_ = addSprite(*this, "PrvBtn.png", DesignPoint(100 - kOffStage, 230), fit);
+  previous_ = AddSprite(this, "PrvBtn.png", DesignPoint(100 - kOffStage, 230), fit);
   previous_->setVisible(false);  // page 1 has no previous page
   previous_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter), eng::MoveTo::create(kPopSeconds, DesignPoint(100, 230))}));
-  home_ = addSprite(*this, "SettingItem2.png", DesignPoint(65 - kOffStage, 585), fit);
+  home_ = AddSprite(this, "SettingItem2.png", DesignPoint(65 - kOffStage, 585), fit);
   home_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kPopInAfter),
        eng::MoveTo::create(kPopSeconds, {LongdeviceScaleXDiff + DesignPoint(65, 0).x, designY(585)})}));
@@ -124,7 +112,7 @@ void LevelScreen::onBackKey() {
   if (background_->getNumberOfRunningActions() > 0) return;
   eng::Director::getInstance().getEventDispatcher().setEnabled(false);
   unscheduleAllCallbacks();
-  ReplaceSceneWith("MainScreen");
+  TakeWayOut("LevelScreen", WayOut::Back);
 }
 
 bool LevelScreen::onTouchBegan() {
@@ -137,9 +125,10 @@ bool LevelScreen::onTouchBegan() {
   if (home_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     dispatcher.setEnabled(false);
-    home_->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
-         eng::DelayTime::create(0.5f), eng::CallFunc::create([] { ReplaceSceneWith("MainScreen"); })}));
+    home_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(kPressSeconds, fit * 0.9f),
+                               eng::ScaleTo::create(kPressSeconds, fit), eng::DelayTime::create(0.5f),
+                               eng::CallFunc::create([] { TakeWayOut("LevelScreen", WayOut::Home); })}));
   } else if (next_->isVisible() && next_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     pressArrow(next_);
@@ -169,10 +158,10 @@ bool LevelScreen::onTouchBegan() {
       dispatcher.setEnabled(false);
       unscheduleAllCallbacks();
       starBurst_->resetSystem();
-      const char* station = ShapingSceneFor(i);
       pictures_[i]->runAction(eng::Sequence::create(
           {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
-           eng::DelayTime::create(0.5f), eng::CallFunc::create([station] { ReplaceSceneWith(station); })}));
+           eng::DelayTime::create(0.5f),
+           eng::CallFunc::create([i] { TakeWayOut("LevelScreen", WayOut::Next, i); })}));
       break;
     }
   }
@@ -196,5 +185,3 @@ void LevelScreen::slideStrip(float dx) {
     }
   }
 }
-
-REGISTER_GAME_SCENE(LevelScreen, -1, LevelScreen::createScene)

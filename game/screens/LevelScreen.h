@@ -23,9 +23,6 @@ class LevelScreen : public eng::Layer {
   static std::shared_ptr<eng::Scene> createScene();
   bool init() override;
 
-  // The station a dish is shaped in: "View_2_1" (slicing) for dishes 2 and 5, else "View_2".
-  static const char* ShapingSceneFor(int dish);
-
  private:
   bool onTouchBegan();
   void onBackKey();

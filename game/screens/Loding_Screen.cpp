@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -14,8 +15,7 @@
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
+#include "game/app/SceneRoute.h"
 
 namespace {
 constexpr float kTouchGate = 1.2f;
@@ -87,30 +87,14 @@ bool Loding_Screen::init() {
 
 void Loding_Screen::CallAd() { AdNetwork::showAdMobFullAd(); }
 
-const char* Loding_Screen::NextSceneFor(int whichLevel) {
-  switch (whichLevel) {
-    case 0:
-      return "MainScreen";
-    case 1:
-      return "LevelScreen";
-    case 3:
-      return "View_4";
-    case 6:
-      return "View_7";
-    default:
-      return "";
-  }
-}
-
 void Loding_Screen::OpenLevels() {
-  const char* next = NextSceneFor(WhichLevel);
-  if (*next == '\0') {
-    // No station leads here with this number; going home keeps the child out of a dead end.
-    eng::Log::printf(eng::LogLevel::Error, "scene",
-                     "the loading screen has no route for WhichLevel %d; going home", WhichLevel);
-    next = "MainScreen";
+  constexpr std::string_view kName = "Loding_Screen";
+  if (FindWayOut(kName, WayOut::Next, WhichLevel) != nullptr) {
+    TakeWayOut(kName, WayOut::Next, WhichLevel);
+    return;
   }
-  ReplaceSceneWith(next);
+  // No station leads here with this number; going home keeps the child out of a dead end.
+  eng::Log::printf(eng::LogLevel::Error, "scene",
+                   "the loading screen has no route for WhichLevel %d; going home", WhichLevel);
+  TakeWayOut(kName, WayOut::Home);
 }
-
-REGISTER_GAME_SCENE(Loding_Screen, -1, Loding_Screen::createScene)

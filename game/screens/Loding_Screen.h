@@ -19,12 +19,9 @@ class Loding_Screen : public eng::Layer {
 
   // Requests the interstitial (shown only when the kit has one ready).
   void CallAd();
-  // WhichLevel 0 → main screen, 1 → level select, 3 → View_4, 6 → View_7.
+  // Hands over to the scene the scene table names for WhichLevel (0 → main screen, 1 → level
+  // select, 3 → View_4, 6 → View_7); home, with one error line, for any other value.
   void OpenLevels();
-
-  // The scene class OpenLevels goes to for a WhichLevel value; "" for a value that never
-  // reaches the loading screen.
-  static const char* NextSceneFor(int whichLevel);
 
  private:
   eng::Vec2 touchLocation_;            // last touch, kept but not used

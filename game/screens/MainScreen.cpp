@@ -14,14 +14,14 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/texture/TextureCache.h"
+#include "game/app/AddSprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneRoute.h"
 #include "game/app/SoundStatus.h"
-#include "game/screens/SceneRoute.h"
 
 namespace {
 
@@ -57,15 +57,6 @@ constexpr Satellite kShare{{531, 386}, 2.0f};
 constexpr Satellite kRate{{675, 386}, 3.0f};
 constexpr Satellite kSound{{600, 345}, 4.0f};
 
-eng::Sprite* addSprite(eng::Node& parent, const char* file, eng::Vec2 position, float scale, int z = 0) {
-  auto sprite = eng::Sprite::create(file);
-  sprite->setPosition(position);
-  sprite->setScale(scale);
-  eng::Sprite* raw = sprite.get();
-  parent.addChild(sprite, z);
-  return raw;
-}
-
 eng::Vec2 at(eng::Vec2 design) { return DesignPoint(design.x, design.y); }
 
 void openAddress(const std::string& address) { eng::UrlOpener::openURL(address); }
@@ -85,20 +76,20 @@ bool MainScreen::init() {
 
   WhichLevelTap = 1;
 
-  background_ = addSprite(*this, "LastView_Bg.png", DesignPoint(568, 320), fit);
+  background_ = AddSprite(this, "LastView_Bg.png", DesignPoint(568, 320), fit);
   background_->runAction(eng::DelayTime::create(kStartGate));
 
-  character_ = addSprite(*this, "Eat_Charcter_1.png", DesignPoint(855 + kOffStage, 295), fit);
-  eyeBlink_ = addSprite(*character_, "Eat_Charcter_Eyeblink.png", {292, 716}, 1.0f);
+  character_ = AddSprite(this, "Eat_Charcter_1.png", DesignPoint(855 + kOffStage, 295), fit);
+  eyeBlink_ = AddSprite(character_, "Eat_Charcter_Eyeblink.png", {292, 716}, 1.0f);
   eyeBlink_->setVisible(false);
 
-  table_ = addSprite(*this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
-  hand_ = addSprite(*this, "Eat_Charcter_Hand.png", DesignPoint(845 + kOffStage, 295), fit);
+  table_ = AddSprite(this, "LastView_Bg_tabal.png", DesignPoint(568, 148), fit);
+  hand_ = AddSprite(this, "Eat_Charcter_Hand.png", DesignPoint(845 + kOffStage, 295), fit);
 
   for (int i = 1; i <= kDishCount; ++i) {
     const std::string file = Numbered("MainScreenItem_%d.png", i);
     dishPlaces_[i] = at(kDishPlaces[i]);
-    dishes_[i] = addSprite(*this, file.c_str(), dishPlaces_[i], fit);
+    dishes_[i] = AddSprite(this, file, dishPlaces_[i], fit);
     if (i <= kSteamingDishes) {
       auto steam = eng::ParticleSystem::create("CloudPartical.plist");
       steam->setPosition(174, 132);
@@ -107,14 +98,14 @@ bool MainScreen::init() {
     }
   }
 
-  titleBack_ = addSprite(*this, "Title_Back.png", DesignPoint(274, 455), 0.0f);
-  titleUp_ = addSprite(*titleBack_, "Title_Up.png", {234, 249}, 0.0f);
+  titleBack_ = AddSprite(this, "Title_Back.png", DesignPoint(274, 455), 0.0f);
+  titleUp_ = AddSprite(titleBack_, "Title_Up.png", {234, 249}, 0.0f);
 
   // Hidden under one another in the play button until they pop out.
-  share_ = addSprite(*this, "ShareBtn.png", at(kButtonNest), 0.0f);
-  rate_ = addSprite(*this, "RateUsBtn.png", at(kButtonNest), 0.0f);
-  sound_ = addSprite(*this, isMusicOn ? kSoundOnPicture : kSoundOffPicture, at(kButtonNest), 0.0f);
-  play_ = addSprite(*this, "MainScreenPlayBtn.png", at(kButtonNest), 0.0f);
+  share_ = AddSprite(this, "ShareBtn.png", at(kButtonNest), 0.0f);
+  rate_ = AddSprite(this, "RateUsBtn.png", at(kButtonNest), 0.0f);
+  sound_ = AddSprite(this, isMusicOn ? kSoundOnPicture : kSoundOffPicture, at(kButtonNest), 0.0f);
+  play_ = AddSprite(this, "MainScreenPlayBtn.png", at(kButtonNest), 0.0f);
 
   auto stars = eng::ParticleSystem::create("stars_click.plist");
   stars->setPosition(play_->getPosition());
@@ -123,10 +114,10 @@ bool MainScreen::init() {
   starBurst_ = stars.get();
   addChild(stars, 20);
 
-  privacy_ = addSprite(*this, "PrivacyPolicyBtn.png", DesignPoint(98 - kOffStage, 610), fit);
+  privacy_ = AddSprite(this, "PrivacyPolicyBtn.png", DesignPoint(98 - kOffStage, 610), fit);
   privacy_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kSlideInAfter), eng::MoveTo::create(kSlideSeconds, DesignPoint(98, 610))}));
-  moreApps_ = addSprite(*this, "MoreAppBtn.png", DesignPoint(1090 + kOffStage, 597), fit);
+  moreApps_ = AddSprite(this, "MoreAppBtn.png", DesignPoint(1090 + kOffStage, 597), fit);
   moreApps_->runAction(eng::Sequence::create(
       {eng::DelayTime::create(kSlideInAfter), eng::MoveTo::create(kSlideSeconds, DesignPoint(1090, 597))}));
 
@@ -170,8 +161,7 @@ bool MainScreen::init() {
     table_->setScaleY(FitScaleTimes(0.74));
     character_->setScale(FitScaleTimes(0.75));
     hand_->setScale(FitScaleTimes(0.75));
-    const float designHeight = screenSize.width >= screenSize.height ? 640.0f : 1136.0f;
-    background_->setScaleY(static_cast<float>(0.7 * screenSize.height / designHeight));
+    background_->setScaleY(static_cast<float>(0.7 * FitScaleY()));
   }
 
   character_->runAction(eng::Sequence::create(
@@ -223,9 +213,10 @@ bool MainScreen::onTouchBegan() {
     eng::Director::getInstance().getEventDispatcher().setEnabled(false);
     unscheduleAllCallbacks();
     starBurst_->resetSystem();
-    play_->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(kPressSeconds, fit * 0.65f), eng::ScaleTo::create(kPressSeconds, fit * 0.75f),
-         eng::DelayTime::create(0.5f), eng::CallFunc::create([] { ReplaceSceneWith("View_1"); })}));
+    play_->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(kPressSeconds, fit * 0.65f),
+                               eng::ScaleTo::create(kPressSeconds, fit * 0.75f), eng::DelayTime::create(0.5f),
+                               eng::CallFunc::create([] { TakeWayOut("MainScreen", WayOut::Next); })}));
   } else if (sound_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kButtonSound);
     pressButton(sound_, nullptr);
@@ -295,5 +286,3 @@ void MainScreen::PhotoShoot() {
                                      NativeBridge::ShareMenuOpen(path.c_str());
                                    })}));
 }
-
-REGISTER_GAME_SCENE(MainScreen, -1, MainScreen::createScene)

@@ -3,8 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
+#include "game/app/SceneRoute.h"
 
 namespace {
 constexpr float kHostAdsAfter = 0.1f;     // seconds after creation
@@ -48,7 +47,4 @@ void SplashScreen::setPackageName() {
                                    })}));
 }
 
-void SplashScreen::CallMethod() { ReplaceSceneWith("MainScreen"); }
-
-// The splash outranks every scene that stands in for the first one.
-REGISTER_GAME_SCENE(SplashScreen, 100, SplashScreen::createScene)
+void SplashScreen::CallMethod() { TakeWayOut("SplashScreen", WayOut::Next); }

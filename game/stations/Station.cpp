@@ -40,17 +40,6 @@ void Station::GuardTouchesWith(eng::Sprite* background) {
   background_->runAction(eng::DelayTime::create(1.2f));
 }
 
-eng::Sprite* Station::AddSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, float scale, int z,
-                                unsigned state) {
-  auto sprite = eng::Sprite::create(file);
-  sprite->setPosition(at);
-  sprite->setScale(scale);
-  if (state & kHidden) sprite->setVisible(false);
-  if (state & kClear) sprite->setOpacity(0);
-  parent->addChild(sprite, z);
-  return sprite.get();
-}
-
 eng::ParticleSystem* Station::AddParticles(eng::Node* parent, const std::string& file, eng::Vec2 at,
                                            float scale, int z, float rotation) {
   auto particles = eng::ParticleSystem::create(file);
@@ -332,6 +321,22 @@ eng::FiniteActionPtr Station::ToolAction(ToolSequence tool) {
     for (auto& action : tool.then) steps.push_back(std::move(action));
   }
   return eng::Sequence::create(std::move(steps));
+}
+
+void Station::SaltShake(eng::Sprite* bottle, eng::ParticleSystem* stream, Spot down, Spot up, float exitY,
+                        std::function<void()> onStart, std::vector<eng::FiniteActionPtr> then) {
+  bottle->runAction(ToolAction({
+      .wait = 0.3f,
+      .angle = -150,
+      .stream = stream,
+      .sound = "SaltSound 2.mp3",
+      .onStart = std::move(onStart),
+      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, down.point()),
+                                                          eng::MoveTo::create(0.3f, up.point())}),
+                                   3)},
+      .exitY = exitY,
+      .then = std::move(then),
+  }));
 }
 
 void Station::FillIn(eng::Node* content, float seconds) {

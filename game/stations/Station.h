@@ -13,7 +13,7 @@
 //   Step(k)->work / onPickUp / onRestore / carried / lift / afterReturn ...; the departures,
 //                                           one line each
 //   StartFirstCue(); ListenForTouches();
-// followed by the member functions of its own sequences (View_1::SaltShake), each one
+// followed by the member functions of its own sequences (View_1::Blending), each one
 // ToolAction({...}): the tilt, stream, work, straighten, tool done and exit every tool shares,
 // with the station's angle, stream, sound and moves filled in. A station overrides
 // TouchDown / TouchMove / TouchUp or ItemAtion() only where it tests more than its step table
@@ -29,6 +29,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AddSprite.h"
 #include "game/panel/PanelHost.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/StationStep.h"
@@ -83,11 +84,9 @@ class Station : public eng::Layer, public PanelHost {
   bool initStation(int whichLevel, Backdrop backdrop = Backdrop::Kitchen);
   // `background` runs the 1.2 s delay that keeps touches away when the station opens.
   void GuardTouchesWith(eng::Sprite* background);
-  // The station's content: a sprite or a stopped particle system on `parent`. On the layer,
-  // positions come from the placement words; on another node, in its unscaled coordinates.
-  enum NodeState : unsigned { kShown = 0, kHidden = 1, kClear = 2 };
-  eng::Sprite* AddSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, float scale, int z = 0,
-                         unsigned state = kShown);
+  // The station's content: sprites through AddSprite (game/app/AddSprite.h), and a stopped
+  // particle system on `parent`. On the layer, positions come from the placement words; on
+  // another node, in its unscaled coordinates.
   eng::ParticleSystem* AddParticles(eng::Node* parent, const std::string& file, eng::Vec2 at, float scale,
                                     int z = 0, float rotation = 0.0f);
   // The guide nodes every tool station has (hands, drop marker, sparkle, confetti), at the
@@ -147,6 +146,12 @@ class Station : public eng::Layer, public PanelHost {
     std::vector<eng::FiniteActionPtr> then = {};
   };
   eng::FiniteActionPtr ToolAction(ToolSequence tool);
+  // The salt shake, a tool sequence three stations share: 0.3 s after the drop the bottle tips to
+  // -150 with its stream and "SaltSound 2.mp3", shakes from `down` to `up` and back three times
+  // (0.3 s a leg), and ends as every tool does, leaving at height `exitY`. `onStart` and `then`
+  // as in ToolSequence.
+  void SaltShake(eng::Sprite* bottle, eng::ParticleSystem* stream, Spot down, Spot up, float exitY,
+                 std::function<void()> onStart = {}, std::vector<eng::FiniteActionPtr> then = {});
   // A content layer filling in: it waits 0.3 s, then fades in over `seconds`.
   static void FillIn(eng::Node* content, float seconds = 1.7f);
   // Sparkle, "PARTICLE2.mp3" and a praise voice.

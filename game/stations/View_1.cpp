@@ -4,10 +4,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
-
-// Opened by the main screen's play button, and by the player's --start View_1.
-REGISTER_GAME_SCENE(View_1, -1, View_1::createScene)
 
 namespace {
 // The station's numbers for its tools, which are also its steps.
@@ -91,7 +87,10 @@ void View_1::BuildSteps() {
   // clang-format on
 
   // The salt bottle and the blender work by themselves once they are on the bowl.
-  Step(kSalt)->work = [this](eng::Vec2 dropAt) { SaltShake(dropAt); };
+  Step(kSalt)->work = [this](eng::Vec2 dropAt) {
+    SaltShake(saltBottle_, saltStream_, lowered(330, 487), lowered(290, 430), dropAt.y,
+              [this] { FillIn(saltLayer_); });
+  };
   Step(kBlender)->work = [this](eng::Vec2 dropAt) { Blending(dropAt); };
 
   // The milk bottle opens when it is picked up and closes again if it comes back.
@@ -103,20 +102,6 @@ void View_1::BuildSteps() {
   blender.carried = handBlender_;
   blender.floorY = 170;
   blender.dragZ = 12;
-}
-
-void View_1::SaltShake(eng::Vec2 dropAt) {
-  saltBottle_->runAction(ToolAction({
-      .wait = 0.3f,
-      .angle = -150,
-      .stream = saltStream_,
-      .sound = "SaltSound 2.mp3",
-      .onStart = [this] { FillIn(saltLayer_); },
-      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(330, 487)),
-                                                          eng::MoveTo::create(0.3f, Lowered(290, 430))}),
-                                   3)},
-      .exitY = dropAt.y,
-  }));
 }
 
 void View_1::Blending(eng::Vec2 dropAt) {

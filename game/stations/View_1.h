@@ -23,8 +23,6 @@ class View_1 : public Station {
  private:
   void BuildContent();
   void BuildSteps();
-  // Step 2 works by itself: the bottle shakes over the bowl from where it was dropped.
-  void SaltShake(eng::Vec2 dropAt);
   // Step 6 works by itself: three passes round the bowl, the blender sound looping meanwhile.
   void Blending(eng::Vec2 dropAt);
 

@@ -10,11 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the level select for the machine dishes, and by the player's --start View_2.
-REGISTER_GAME_SCENE(View_2, -1, View_2::createScene)
 
 namespace {
 
@@ -298,22 +294,19 @@ void View_2::FallingPiece() {
 
 void View_2::GrowStrand() {
   const Dish& d = *dishRow_;
-  const bool portrait = screenSize.width < screenSize.height;
-  const float xFactor = screenSize.width / (portrait ? 640.0f : 1136.0f);
-  const float yFactor = screenSize.height / (portrait ? 1136.0f : 640.0f);
   strand_->runAction(
       eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.2f, d.shake[0].point()),
                                                  eng::MoveTo::create(0.2f, d.shake[1].point())}),
                           9));
   strand_->runAction(eng::Sequence::create({
-      eng::ScaleTo::create(1.5f, xFactor, yFactor * d.growth),  // grows down out of the mouth
+      eng::ScaleTo::create(1.5f, FitScaleX(), FitScaleY() * d.growth),  // grows down out of the mouth
       eng::DelayTime::create(3.0f),
       eng::CallFunc::create([this, landing = d.landing.point()] {
         // From here it shrinks towards its foot, so it seems to settle onto the plate.
         strand_->setAnchorPoint({0.5f, 0.0f});
         strand_->setPosition(landing);
       }),
-      eng::ScaleTo::create(1.0f, xFactor, 0.0f),
+      eng::ScaleTo::create(1.0f, FitScaleX(), 0.0f),
       eng::DelayTime::create(0.5f),
       eng::CallFunc::create([this] { Completion(); }),
   }));

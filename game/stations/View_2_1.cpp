@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/input/Touch.h"
@@ -11,11 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the level select for dishes 2 and 5, and by the player's --start View_2_1.
-REGISTER_GAME_SCENE(View_2_1, -1, View_2_1::createScene)
 
 namespace {
 
@@ -66,7 +64,8 @@ View_2_1::~View_2_1() = default;
 bool View_2_1::init() {
   if (!initStation(2)) return false;
   BuildContent();
-  step_ = 1;
+  BuildSteps();
+  step_ = kFlatteningTool;
   scheduleOnce([this](float) { HintAnimation(); }, 1.0f, "HintAnimation");
   ListenForTouches();
   return true;
@@ -103,30 +102,46 @@ void View_2_1::BuildContent() {
   }
 }
 
+// The two tools, one a step; the shapes and the cutter standing on a cut are tested by
+// TouchDown itself. Both hints are HintAnimation()'s own, starting at the rows' drag-hint starts.
+void View_2_1::BuildSteps() {
+  // clang-format off
+  SetSteps({
+      // step           item             shadow   pick-up  drag-hint start   pour position  tap-hint position
+      {kFlatteningTool, flatteningTool_, nullptr, nullptr, kStrokeFrom,      kOffStage,     kOffStage},
+      {kCutter,         shapeCutter_,    nullptr, nullptr, kCutterHintFrom,  kOffStage,     kOffStage},
+  }, kOffStage);
+  // clang-format on
+  StationStep& pin = *Step(kFlatteningTool);
+  pin.restZ = 2;
+  // The pin let go slides back; no wobble, the stroke hint comes back.
+  pin.afterReturn = [this] { HintAnimation(); };
+  // The cutter in the hand shows the outlines of the cuts still free.
+  Step(kCutter)->onPickUp = [this] {
+    for (int k = 0; k < kCuts; ++k) outlines_[k]->setVisible(!IsStamped(k));
+  };
+}
+
 // --- Hints ------------------------------------------------------------------------------------
 
 void View_2_1::HintAnimation() {
-  if (step_ == 1) {
-    dragHint_->stopAllActions();
-    dragHint_->setPosition(kStrokeFrom.point());
-    dragHint_->runAction(eng::Sequence::create({
-        eng::Show::create(),
-        eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(1.0f, kStrokeOver.point()),
-                                                   eng::MoveTo::create(0.5f, kStrokeTo.point()),
-                                                   eng::MoveTo::create(0.0f, kStrokeFrom.point())}),
-                            kForEver),
-    }));
-  } else if (step_ == 2) {
+  const StationStep* row = Step(step_);
+  if (row == nullptr) return;
+  const eng::Vec2 from = row->dragHintStart.point();
+  std::vector<eng::FiniteActionPtr> pass;
+  if (step_ == kFlatteningTool) {
+    pass = {eng::MoveTo::create(1.0f, kStrokeOver.point()), eng::MoveTo::create(0.5f, kStrokeTo.point())};
+  } else {
     busy_ = false;
-    dragHint_->stopAllActions();
-    dragHint_->setPosition(kCutterHintFrom.point());
-    dragHint_->runAction(eng::Sequence::create({
-        eng::Show::create(),
-        eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(1.0f, kCutterHintTo.point()),
-                                                   eng::MoveTo::create(0.0f, kCutterHintFrom.point())}),
-                            kForEver),
-    }));
+    pass = {eng::MoveTo::create(1.0f, kCutterHintTo.point())};
   }
+  pass.push_back(eng::MoveTo::create(0.0f, from));
+  dragHint_->stopAllActions();
+  dragHint_->setPosition(from);
+  dragHint_->runAction(eng::Sequence::create({
+      eng::Show::create(),
+      eng::Repeat::create(eng::Sequence::create(std::move(pass)), kForEver),
+  }));
 }
 
 void View_2_1::TapHintAnimation(eng::Vec2 point) {
@@ -144,19 +159,9 @@ bool View_2_1::TouchDown(eng::Touch* touch) {
   const auto touched = [this](const eng::Sprite* s) {
     return s->isVisible() && s->getBoundingBox().containsPoint(touchPoint_);
   };
-  const auto pickUp = [this](eng::Sprite* item, Drag mode) {
-    busy_ = true;
-    dragMode_ = mode;
-    startPosition_ = item->getPosition();
-    dragHint_->stopAllActions();
-    dragHint_->setVisible(false);
-  };
 
-  if (touched(flatteningTool_)) {
-    pickUp(flatteningTool_, kFlatteningTool);
-  } else if (touched(shapeCutter_)) {
-    pickUp(shapeCutter_, kCutter);
-    for (int k = 0; k < kCuts; ++k) outlines_[k]->setVisible(!IsStamped(k));
+  if (StationStep* row = StepItemUnderTouch()) {
+    PickUp(*row);
   } else if (touched(heldCutter_)) {
     LiftCutter();
   } else {
@@ -186,14 +191,7 @@ void View_2_1::TouchUp(eng::Touch* touch) {
   if (!ReadTouch(touch)) return;
   if (dragMode_ == kFlatteningTool) {
     StopAllSounds();
-    flatteningTool_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5f, startPosition_),
-        eng::DelayTime::create(0.3f),
-        eng::CallFunc::create([this] {
-          HintAnimation();
-          busy_ = false;
-        }),
-    }));
+    ReturnToStart(*Step(kFlatteningTool));
   } else if (dragMode_ == kCutter) {
     HideOutlines();
     CutterBackToWait(true);
@@ -264,7 +262,7 @@ void View_2_1::RollingDone() {
       eng::DelayTime::create(0.3f),
       eng::MoveTo::create(0.3f, {DesignPoint(-300, 0).x, flatteningTool_->getPositionY()}),
   }));
-  step_ = 2;
+  step_ = kCutter;
   scheduleOnce([this](float) { HintAnimation(); }, 1.2f, "HintAnimation");
   shapeCutter_->runAction(eng::Sequence::create({
       eng::DelayTime::create(0.7f),

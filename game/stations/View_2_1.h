@@ -1,8 +1,9 @@
 // The dough slicing station, for the dishes whose pasta is cut by hand (dishes 2 and 5): the
 // child rolls the dough ball out into a sheet, stamps five shapes out of it with the cutter,
 // lifting the cutter after each stamp, then taps the five shapes. Built on the station skeleton
-// without a step table or wobble cue: what is its own is the content, the rolling, the stamping
-// and the tapping, and the two hints HintAnimation and TapHintAnimation.
+// without a wobble cue: its step table holds the rolling pin and the cutter (picked up by the
+// skeleton); what is its own is the content, the rolling, the stamping and the tapping, and the
+// two hints HintAnimation and TapHintAnimation.
 // Positions are layer coordinates (design units on the visible area), times seconds. Every node
 // belongs to the layer's scene graph; the members are raw pointers into it.
 #pragma once
@@ -38,10 +39,11 @@ class View_2_1 : public Station {
   int cutCounter() const { return cutCounter_; }
 
  private:
-  // Drag modes.
+  // Drag modes, which are also the steps: the rolling pin at step 1, the cutter at step 2.
   enum Drag { kNoDrag = 0, kFlatteningTool = 1, kCutter = 2 };
 
   void BuildContent();
+  void BuildSteps();
 
   bool TouchDown(eng::Touch* touch) override;
   void TouchMove(eng::Touch* touch) override;

@@ -10,11 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-
-// Opened by the panel's next button after the pasta is shaped, and by the player's --start View_3.
-REGISTER_GAME_SCENE(View_3, -1, View_3::createScene)
 
 namespace {
 // The station's steps; the drag modes of the tools are their step numbers (2 is a knob, never
@@ -146,7 +142,15 @@ void View_3::BuildSteps() {
   // The plate, the spoon, the salt and the packet work by themselves once they are on the pan.
   Step(kPlate)->work = [this](eng::Vec2 dropAt) { TipThePlate(dropAt); };
   Step(kSpoon)->work = [this](eng::Vec2 dropAt) { Stirring(dropAt); };
-  Step(kSalt)->work = [this](eng::Vec2 dropAt) { SaltShake(dropAt); };
+  // The box of packets brings its own drag hint once it is in.
+  Step(kSalt)->work = [this](eng::Vec2 dropAt) {
+    SaltShake(saltBottle_, saltStream_, lowered(635, 575), lowered(600, 530), dropAt.y, {},
+              {eng::CallFunc::create([this] {
+                busy_ = false;
+                step_ = kPacket;
+                ItemAtion();
+              })});
+  };
 
   // The plate rests at z 5 but comes back from a failed drag at z 2, under the packet box.
   Step(kPlate)->restZ = 2;
@@ -297,25 +301,6 @@ void View_3::Stirring(eng::Vec2 dropAt) {
       // by 150 on the way.
       eng::MoveTo::create(0.5f, {DesignPoint(-500, 0).x, dropAt.y}),
       eng::CallFunc::create([this] { StepAdvance(); }),
-  }));
-}
-
-void View_3::SaltShake(eng::Vec2 dropAt) {
-  saltBottle_->runAction(ToolAction({
-      .wait = 0.3f,
-      .angle = -150,
-      .stream = saltStream_,
-      .sound = "SaltSound 2.mp3",
-      .work = {eng::Repeat::create(eng::Sequence::create({eng::MoveTo::create(0.3f, Lowered(635, 575)),
-                                                          eng::MoveTo::create(0.3f, Lowered(600, 530))}),
-                                   3)},
-      .exitY = dropAt.y,
-      // The box of packets brings its own drag hint once it is in.
-      .then = {eng::CallFunc::create([this] {
-        busy_ = false;
-        step_ = kPacket;
-        ItemAtion();
-      })},
   }));
 }
 

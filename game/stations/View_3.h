@@ -54,7 +54,6 @@ class View_3 : public Station {
   // where the tool stood when it dropped.
   void TipThePlate(eng::Vec2 dropAt);
   void Stirring(eng::Vec2 dropAt);
-  void SaltShake(eng::Vec2 dropAt);
   void PacketPour(eng::Vec2 dropAt);
 
   // --- The station's nodes, in building order ----------------------------------------------------

@@ -1,8 +1,11 @@
 // The fourth station, chopping and sauce: two tomatoes and two onions are cut with the knife along
 // a cut arrow, then the stove, the pan and the ingredients slide in and the sauce is cooked (steps
 // 4-12). Built on the station skeleton; its own are the knife strokes, the vegetables that come and
-// go, the two stove knobs and the sauce tools' sequences. Positions are layer coordinates (design
-// units), times seconds, angles degrees; every node is owned by the layer's scene graph.
+// go, the two stove knobs and the sauce tools' sequences. One class in three files: View_4.cpp
+// (building order, step table, cues, touches), View_4_Cutting.cpp (the vegetables and the knife,
+// driven by their cut tables) and View_4_Sauce.cpp (the stove and the sauce tools).
+// Positions are layer coordinates (design units), times seconds, angles degrees; every node is
+// owned by the layer's scene graph.
 #pragma once
 
 #include <array>
@@ -50,8 +53,27 @@ class View_4 : public Station {
   void TouchUp(eng::Touch* touch) override;
 
  private:
+  // The station's steps. Chopping: 1 take the tomato's cap off, 2 use the knife, 3 tap the onion;
+  // the sauce: one step a tool or knob, in the order the child cooks.
+  enum StepNumber {
+    kCap = 1,
+    kKnife = 2,
+    kOnionTap = 3,
+    kOnButton = 4,
+    kOil = 5,
+    kOnionPlate = 6,
+    kTomatoPlate = 7,
+    kSalt = 8,
+    kSoya = 9,
+    kSpoon = 10,
+    kOffButton = 11,
+    kDone = 12,
+  };
   static constexpr int kKnifeMode = 1;
   static constexpr int kCheckpoints = 5;
+  // Drag and tap hints point at the cutting board while the vegetables are cut, at the pan after.
+  static constexpr Spot kBoardTarget = plain(572, 220);
+  static constexpr Spot kPanTarget = plain(548, 386);
 
   void BuildCutting();
   void BuildSauce();
@@ -62,11 +84,21 @@ class View_4 : public Station {
   bool PickUpKnife();
   bool TapOnion();
   void TraceStroke();
+  // What a finished stroke does to the vegetable on the board: the row of its cut table at the
+  // cut index.
   void StrokeDone();
+  // A vegetable's last stroke: the knife rests and goes home, the slices leave, and the next
+  // vegetable (or the stove) comes.
+  void VegetableDone(eng::Sprite* onBoard);
+  void NextVegetable();
+  // The arrow goes, the sparkle moves onto `onBoard` and the knife rests until it is cued again.
+  void KnifeRests(eng::Sprite* onBoard);
   void ReleaseKnife();
   // After a vegetable's last stroke: 0.5 s, praise, back to the start position in 0.5 s, busy
   // clear, then `then` (may be empty).
   void KnifeHome(std::function<void()> then);
+  // The sprite being cut now: the tomato, the onion, or the peeled onion once it shows.
+  eng::Sprite* OnBoard() const;
   eng::Vec2 CutPosition() const;
   eng::Vec2 KnifeTip() const;
   eng::Vec2 Checkpoint(int index) const;
@@ -75,7 +107,6 @@ class View_4 : public Station {
   bool PressStoveButton();
   void PlateTip(eng::Sprite* plate, eng::ParticleSystem* stream, eng::Sprite* panLayer, eng::Sprite* onPlate,
                 eng::Vec2 dropAt);
-  void SaltShake(eng::Vec2 dropAt);
   void Stirring(eng::Vec2 dropAt);
   // Oil and soya sauce: the pan steams again, then the step advance.
   void PanSteams();

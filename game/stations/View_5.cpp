@@ -9,10 +9,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
-
-// Opened by the panel's next button at the sauce station, and by the player's --start View_5.
-REGISTER_GAME_SCENE(View_5, -1, View_5::createScene)
 
 namespace {
 // The station's steps, which are also its drag modes.

@@ -14,12 +14,8 @@
 #include "engine/ui/ScrollView.h"
 #include "game/app/AssetName.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneRoute.h"
 #include "game/panel/SettingPanel.h"
-#include "game/screens/SceneRoute.h"
-
-// Opened by the plating station's next button, and by the player's --start View_6.
-REGISTER_GAME_SCENE(View_6, -1, View_6::createScene)
 
 namespace {
 
@@ -65,13 +61,9 @@ constexpr float kFloorY = 120.0f;
 constexpr const char* kPanelOpenSound = "pop up Window open.mp3";
 constexpr const char* kPanelCloseSound = "pop up Window close.mp3";
 
-// Inside the popup, design points are scaled by FitScale's axis factors instead of DesignPoint,
+// Inside the popup, design points are scaled by the axis fit factors instead of DesignPoint,
 // since the popup layer itself is moved onto the visible area.
-eng::Vec2 PopupPoint(float x, float y) {
-  const bool portrait = screenSize.width < screenSize.height;
-  return {x * (screenSize.width / (portrait ? 640.0f : 1136.0f)),
-          y * (screenSize.height / (portrait ? 1136.0f : 640.0f))};
-}
+eng::Vec2 PopupPoint(float x, float y) { return {x * FitScaleX(), y * FitScaleY()}; }
 
 }  // namespace
 
@@ -83,6 +75,7 @@ bool View_6::init() {
   if (!initStation(6)) return false;
   BuildContent();
   BuildFlyers();
+  BuildPicks();
   SlideThePanelsIn();
   ListenForTouches();
   return true;
@@ -314,72 +307,68 @@ void View_6::PickBounce(eng::Node* node, const Pick& pick, bool wobble) {
   node->runAction(eng::Sequence::create(std::move(bounce)));
 }
 
+// One row a pick type: what flies, from where onto which place of the tray, which flyer of the
+// same pair counts as on the tray with it, the global the pick is handed on in, and whether it
+// clears the other kind of drink (the container and the flavour do; fruit and straw go with both).
+void View_6::BuildPicks() {
+  cupSide_ = {cup_, cupFlyer_, iceCreamFlyer_, &iceCreams_};
+  glassSide_ = {glass_, glassFlyer_, juiceFlyer_, &juices_};
+  // clang-format off
+  picks_ = {{
+      // pick            flyer           numbered picture            index up to  from          tray place        pair flyer
+      {kCup,             cupFlyer_,      nullptr,                    0,           cup_,         kContainerTarget, glassFlyer_},
+      {kGlass,           glassFlyer_,    nullptr,                    0,           glass_,       kContainerTarget, cupFlyer_},
+      {kIceCreamFlavour, iceCreamFlyer_, "View_6_IceCream_%d.png",   kFlavours,   nullptr,      kIceCreamTarget,  juiceFlyer_},
+      {kJuiceFlavour,    juiceFlyer_,    "View_6_Juice_%d.png",      kFlavours,   nullptr,      kJuiceTarget,     iceCreamFlyer_},
+      {kFruit,           fruitFlyer_,    "View_6_PenalFrut_%d.png",  kListItems,  nullptr,      kFruitTarget,     nullptr},
+      {kStraw,           strawFlyer_,    "View_6_Penal_Strow_%d.png", kListItems, nullptr,      kStrawTarget,     nullptr},
+  }};
+  // clang-format on
+  PickRow& cup = picks_[0];
+  cup.clears = &glassSide_;
+  cup.hand = [](int) { isIceCream = true; };
+  PickRow& glass = picks_[1];
+  glass.clears = &cupSide_;
+  glass.before = [this](int) { EmptyTheGlass(); };  // a glass picked again arrives empty
+  glass.hand = [](int) { isIceCream = false; };
+  PickRow& iceCream = picks_[2];
+  iceCream.clears = &glassSide_;
+  iceCream.from = [this](int i) { return iceCreams_[i - 1]->getPosition(); };
+  iceCream.hand = [](int i) { IceCreamInt = i; };
+  PickRow& juice = picks_[3];
+  juice.clears = &cupSide_;
+  juice.from = [this](int i) { return juices_[i - 1]->getPosition(); };
+  juice.after = [this](int i) { FillTheGlass(i); };
+  juice.hand = [](int i) { IceCreamInt = i; };
+  picks_[4].hand = [](int i) { FruteInt = i; };
+  picks_[5].hand = [](int i) { StrowInt = i; };
+}
+
 void View_6::ItemMove() {
   const int i = pickedIndex_;
-  switch (pickType_) {
-    case kCup:
-      StopItem(glass_);
-      Park(glassFlyer_);
-      Park(juiceFlyer_);
-      for (eng::Sprite* juice : juices_) StopItem(juice);
-      Fly(cupFlyer_, cup_->getPosition(), kContainerTarget.point());
-      cupFlyer_->setTag(kFlyerDone);
-      glassFlyer_->setTag(kFlyerDone);
-      isIceCream = true;
-      break;
-    case kGlass:
-      StopItem(cup_);
-      Park(cupFlyer_);
-      Park(iceCreamFlyer_);
-      for (eng::Sprite* iceCream : iceCreams_) StopItem(iceCream);
-      EmptyTheGlass();  // a glass picked again arrives empty
-      Fly(glassFlyer_, glass_->getPosition(), kContainerTarget.point());
-      glassFlyer_->setTag(kFlyerDone);
-      cupFlyer_->setTag(kFlyerDone);
-      isIceCream = false;
-      break;
-    case kIceCreamFlavour:
-      if (i < 1 || i > kFlavours) return;
-      StopItem(glass_);
-      Park(glassFlyer_);
-      Park(juiceFlyer_);
-      for (eng::Sprite* juice : juices_) StopItem(juice);
-      iceCreamFlyer_->setTexture(Numbered("View_6_IceCream_%d.png", i));
-      Fly(iceCreamFlyer_, iceCreams_[i - 1]->getPosition(), kIceCreamTarget.point());
-      iceCreamFlyer_->setTag(kFlyerDone);
-      juiceFlyer_->setTag(kFlyerDone);
-      IceCreamInt = i;
-      break;
-    case kJuiceFlavour:
-      if (i < 1 || i > kFlavours) return;
-      StopItem(cup_);
-      Park(cupFlyer_);
-      Park(iceCreamFlyer_);
-      for (eng::Sprite* iceCream : iceCreams_) StopItem(iceCream);
-      juiceFlyer_->setTexture(Numbered("View_6_Juice_%d.png", i));
-      Fly(juiceFlyer_, juices_[i - 1]->getPosition(), kJuiceTarget.point());
-      FillTheGlass(i);
-      juiceFlyer_->setTag(kFlyerDone);
-      iceCreamFlyer_->setTag(kFlyerDone);
-      IceCreamInt = i;
-      break;
-    case kFruit:
-      if (i < 1 || i > kListItems) return;
-      fruitFlyer_->setTexture(Numbered("View_6_PenalFrut_%d.png", i));
-      Fly(fruitFlyer_, tapPoint_, kFruitTarget.point());
-      fruitFlyer_->setTag(kFlyerDone);
-      FruteInt = i;
-      break;
-    case kStraw:
-      if (i < 1 || i > kListItems) return;
-      strawFlyer_->setTexture(Numbered("View_6_Penal_Strow_%d.png", i));
-      Fly(strawFlyer_, tapPoint_, kStrawTarget.point());
-      strawFlyer_->setTag(kFlyerDone);
-      StrowInt = i;
-      break;
-    default:
-      return;  // nothing picked yet
+  const PickRow* row = nullptr;
+  for (const PickRow& pick : picks_) {
+    if (pick.type == pickType_) row = &pick;
   }
+  if (row == nullptr) return;  // nothing picked yet
+  if (row->indexUpTo > 0 && (i < 1 || i > row->indexUpTo)) return;
+  if (row->clears != nullptr) {
+    const DrinkSide& other = *row->clears;
+    StopItem(other.container);
+    Park(other.containerFlyer);
+    Park(other.flavourFlyer);
+    for (eng::Sprite* flavour : *other.shelf) StopItem(flavour);
+  }
+  if (row->before) row->before(i);
+  if (row->picture != nullptr) row->flyer->setTexture(Numbered(row->picture, i));
+  const eng::Vec2 from = row->source != nullptr ? row->source->getPosition()
+                         : row->from            ? row->from(i)
+                                                : tapPoint_;
+  Fly(row->flyer, from, row->trayPlace.point());
+  if (row->after) row->after(i);
+  row->flyer->setTag(kFlyerDone);
+  if (row->pairFlyer != nullptr) row->pairFlyer->setTag(kFlyerDone);
+  row->hand(i);
   // Hidden first, so a pick changed while next already pulses leaves one pulse, not two.
   panel_->HideNextButton();
   if (AllFlyersDone()) panel_->EnableNextButton();
@@ -509,5 +498,5 @@ void View_6::LeaveForTheTable() {
   dimLayer_ = nullptr;  // it removes itself
   isPlayAreaPopupOpen = false;
   eng::Director::getInstance().getEventDispatcher().setEnabled(false);
-  ReplaceSceneWith("Loding_Screen");
+  TakeWayOut("View_6", WayOut::Next);
 }

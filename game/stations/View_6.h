@@ -3,12 +3,14 @@
 // onto the tray. With all four on the tray next shows; next opens the finished-drink popup,
 // whose done button leaves for the loading screen and the eating table. The picks go on in
 // isIceCream, IceCreamInt, FruteInt and StrowInt. Built on the station skeleton, but with no step
-// counter: its own touch handlers, the two scrolling lists and the popup are what is its own.
+// counter: its table is one row a pick type (what flies where, what it clears, the global it
+// sets); its own touch handlers, the two scrolling lists and the popup are what is its own.
 // Positions are layer coordinates (design units on the visible area), times seconds, angles
 // degrees; every node is owned by the layer's scene graph and the members are raw pointers.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/base/Geometry.h"
@@ -103,7 +105,31 @@ class View_6 : public Station {
     eng::Vec2 tapPoint;
   };
 
+  // One side of the drink: its container, the two flyers of its kind and its shelf of flavours.
+  struct DrinkSide {
+    eng::Sprite* container = nullptr;
+    eng::Sprite* containerFlyer = nullptr;
+    eng::Sprite* flavourFlyer = nullptr;
+    const std::array<eng::Sprite*, kFlavours>* shelf = nullptr;
+  };
+  // One row of the pick table: the flight ItemMove() runs for a pick type, with the picked index.
+  struct PickRow {
+    PickType type = kNoPick;
+    eng::Sprite* flyer = nullptr;
+    const char* picture = nullptr;  // the flyer's numbered picture; nullptr keeps it
+    int indexUpTo = 0;              // picks numbered 1..indexUpTo; 0: not numbered
+    eng::Sprite* source = nullptr;  // it flies from there; else from `from`, else the tap point
+    Spot trayPlace;
+    eng::Sprite* pairFlyer = nullptr;   // the other kind's flyer of the same place, done with it
+    const DrinkSide* clears = nullptr;  // the other kind of drink, taken off the tray
+    std::function<eng::Vec2(int index)> from = nullptr;
+    std::function<void(int index)> before = nullptr;  // before the flight
+    std::function<void(int index)> after = nullptr;   // once the flight has started
+    std::function<void(int index)> hand = nullptr;    // the global the pick is handed on in
+  };
+
   void BuildContent();
+  void BuildPicks();
   void BuildList(PickList& list, const char* itemPattern, float contentWidth, float gap);
   void BuildFlyers();
   void SlideThePanelsIn();
@@ -149,6 +175,9 @@ class View_6 : public Station {
   eng::ParticleSystem* popupSparkle_ = nullptr;
 
   // --- The picks -----------------------------------------------------------------------------
+  DrinkSide cupSide_;
+  DrinkSide glassSide_;
+  std::array<PickRow, 6> picks_{};
   int drinkKind_ = kNoDrink;
   PickType pickType_ = kNoPick;
   int pickedIndex_ = 0;

@@ -1,10 +1,13 @@
 // The last station, eating and photo: the finished meal and drink on the table, a dish design and
 // a spoon design picked from two scrolling lists, then (after next) the character who eats the
 // baked food bite by bite, drains the juice, and poses for a photo that can be saved or shared.
-// Built on the station skeleton with a backdrop of its own; it has no step table, so its
-// handlers are its own. Positions are layer coordinates (design units), times seconds.
+// Built on the station skeleton with a backdrop of its own. One class in four files, by phase:
+// View_7.cpp (building order and the touch handlers), View_7_TableSetting.cpp (the lists and the
+// picks), View_7_Eating.cpp (bites and sips) and View_7_Photo.cpp (the photo and its frame).
+// Positions are layer coordinates (design units), times seconds.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,9 +68,20 @@ class View_7 : public Station {
 
  private:
   enum PickType { kNoPick = 0, kDishPick = 1, kSpoonPick = 2 };
+  // One row of the pick table: what a list's pick re-dresses on the table and the choice it sets.
+  struct PickRow {
+    PickType type = kNoPick;
+    eng::Sprite* target = nullptr;
+    eng::Sprite* flyer = nullptr;
+    const char* flyerPicture = nullptr;  // numbered by the pick
+    const char* targetPicture = nullptr;
+    int View_7::*choice = nullptr;
+  };
+  static constexpr const char* kPopupOpenSound = "pop up Window open.mp3";
 
   void BuildTable();
   void BuildLists();
+  void BuildPicks();
   void BuildDrink();
   void BuildGuides();
   void BuildEating();
@@ -89,6 +103,8 @@ class View_7 : public Station {
   // The banner squeeze is taken off the running scene for a capture and put back after it.
   static void UnsqueezeScene();
   static void RestoreSqueeze();
+  // The engine's input dispatch back on, after the panel or a popup switched it off.
+  static void InputOn();
 
   // Touches: the layer-space touch-down point and the world-space touch.
   eng::Vec2 touchDownPoint_;
@@ -101,6 +117,7 @@ class View_7 : public Station {
   int pickedIndex_ = 0;
   int chosenDish_ = 1;
   int chosenSpoon_ = 1;
+  std::array<PickRow, 2> picks_{};
   eng::Size listViewSize_;
 
   // The table and the meal.

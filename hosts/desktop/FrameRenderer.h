@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/image/Image.h"
+#include "hosts/player/RendererKind.h"
 
 namespace eng {
 class Renderer;
@@ -16,8 +17,6 @@ class Renderer;
 namespace player {
 
 class PlayerWindow;
-
-enum class RendererKind { Software, Gles };
 
 class FrameRenderer {
  public:

@@ -17,15 +17,15 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/texture/Texture.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/FrameRenderer.h"
 #include "hosts/desktop/MixerAudioBackend.h"
-#include "hosts/desktop/PlayerSession.h"
 #include "hosts/desktop/PlayerWindow.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/DesktopHost.h"
+#include "hosts/player/DisplayCheck.h"
+#include "hosts/player/PlayerSession.h"
+#include "hosts/player/ScriptTimeline.h"
 
 namespace player {
 
@@ -221,6 +221,21 @@ class Run {
 }  // namespace
 
 int RunPlayer(const PlayerOptions& options) { return Run(options, {}).run(); }
+
+int RunPlayerCommandLine(const std::vector<std::string>& args) {
+  std::string error;
+  const auto options = ParsePlayerOptions(args, &error);
+  if (!options) {
+    std::fputs(PlayerOptionError(error).c_str(), stderr);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(PlayerUsage(GameSceneNames()).c_str(), stdout);
+    return 0;
+  }
+  if (options->check) return 0;
+  return RunPlayer(*options);
+}
 
 int RunPlayer(const PlayerOptions& options, FrameObserver observer) {
   return Run(options, std::move(observer)).run();

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerOptions.h"
 
 namespace eng {
 class SoftwareRenderer;
@@ -34,5 +36,9 @@ using FrameObserver = std::function<void(const HeadlessFrame&)>;
 int RunPlayer(const PlayerOptions& options);
 // The same, calling `observer` after every frame of a headless run.
 int RunPlayer(const PlayerOptions& options, FrameObserver observer);
+
+// The player's command line (the words after the program's name): the usage, naming every scene,
+// for --help; nothing for --check; otherwise RunPlayer. Returns the process's exit status.
+int RunPlayerCommandLine(const std::vector<std::string>& args);
 
 }  // namespace player

@@ -16,15 +16,15 @@
 #include "bridge/HostBridge.h"
 #include "engine/base/Log.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "hosts/core/EngineHost.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/DisplayCheck.h"
 #include "hosts/desktop/MixerAudioBackend.h"
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/PlayerSession.h"
-#include "hosts/desktop/TracedHostBridge.h"
 #include "hosts/jni/JniHostBridge.h"
+#include "hosts/player/DesktopHost.h"
+#include "hosts/player/DisplayCheck.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/PlayerSession.h"
+#include "hosts/player/TracedHostBridge.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ JNIEXPORT jobjectArray JNICALL PASTA_JNI_NAME_playerOpen(JNIEnv* env, jclass, jo
     return stringArray(env, {"2"});
   }
   if (options->help) {
-    std::fputs(player::PlayerUsage(RegisteredGameScenes()).c_str(), stdout);
+    std::fputs(player::PlayerUsage(GameSceneNames()).c_str(), stdout);
     std::fflush(stdout);
     return stringArray(env, {"0"});
   }

@@ -57,7 +57,7 @@ class RecordingListener : public AdMobListener, public UnityAdsListener {
   std::vector<std::string> take() { return std::exchange(events, {}); }
 
  private:
-  void note(std::string event) {
+  void note(const std::string& event) {
     events.push_back(event);
     if (hook) hook(event);
   }

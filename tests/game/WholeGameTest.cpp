@@ -74,6 +74,7 @@ struct Phone {
   const char* name;
   const char* screen;
 };
+void PrintTo(const Phone& p, std::ostream* out) { *out << p.name << " " << p.screen; }
 
 class AutoplayOnScreen : public WholeGame, public testing::WithParamInterface<Phone> {};
 

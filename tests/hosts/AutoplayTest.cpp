@@ -12,7 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "hosts/desktop/Autoplay.h"
+#include "hosts/player/Autoplay.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"
@@ -42,7 +42,7 @@ HandRun PlayWithHand(const std::string& picture, std::shared_ptr<eng::FiniteTime
   hand->setVisible(false);
   scene->addChild(hand, 20);
   engine.run(scene);
-  hand->runAction(eng::RepeatForever::create(moves));
+  hand->runAction(eng::RepeatForever::create(std::move(moves)));
 
   HandRun run;
   Autoplay autoplay({},

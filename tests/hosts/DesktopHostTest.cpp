@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
-#include "hosts/desktop/DesktopHost.h"
-#include "hosts/desktop/Trace.h"
+#include "hosts/player/DesktopHost.h"
+#include "hosts/player/Trace.h"
 
 namespace player {
 namespace {

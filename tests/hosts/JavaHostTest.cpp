@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/desktop/ProgramOnPath.h"
+#include "hosts/player/ProgramOnPath.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"
 
@@ -72,7 +72,7 @@ class JavaHost : public testing::Test {
   }
   // Plays `script` headless in `host`; the run's files are under dir_/<host>.
   fs::path run(Host host, const fs::path& script) {
-    const fs::path d = dir_ / nameOf(host);
+    fs::path d = dir_ / nameOf(host);
     fs::create_directories(d);
     EXPECT_EQ(
         play(host, d,

@@ -22,7 +22,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/app/SoundStatus.h"
 #include "game/screens/MainScreen.h"
 #include "hosts/core/EngineHost.h"

@@ -13,8 +13,8 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "hosts/desktop/Player.h"
-#include "hosts/desktop/PlayerAds.h"
-#include "hosts/desktop/PlayerOptions.h"
+#include "hosts/player/PlayerAds.h"
+#include "hosts/player/PlayerOptions.h"
 
 namespace player {
 namespace {

@@ -1,11 +1,13 @@
-// A small scene the player tests open with --start PlayerProbe: every input does one traceable
-// thing, so a headless run with a script shows the whole path from the script to the game.
+// The player with a small scene of its own, which the player tests open with --start PlayerProbe:
+// every input does one traceable thing, so a headless run with a script shows the whole path from
+// the script to the game.
 //   touch began   plays "bubble pop.mp3" and logs where the touch landed, in design units
 //   a drag ended  hands over to a new PlayerProbe
 //   a tap ended   left of the middle: sound off; right of it: share, save, and the privacy page
 //   back key      the host's exit dialog, then input off for half a second
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -20,8 +22,9 @@
 #include "engine/scene/Scene.h"
 #include "game/app/DeploymentSettings.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/app/SoundStatus.h"
+#include "hosts/desktop/Player.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ class PlayerProbe : public eng::Layer {
     touch->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
       const eng::Vec2 end = t->getLocation();
       if ((end - start_).length() > 10.0f) {
-        eng::Director::getInstance().replaceScene(createScene());
+        eng::Director::getInstance().replaceScene(CreateGameScene("PlayerProbe"));
       } else if (end.x < eng::Director::getInstance().getWinSize().width / 2) {
         setMusicStatus(0.0f);
         setSoundStatus(0.0f);
@@ -87,4 +90,7 @@ class PlayerProbe : public eng::Layer {
 
 }  // namespace
 
-REGISTER_GAME_SCENE(PlayerProbe, -1, PlayerProbe::createScene)
+int main(int argc, char** argv) {
+  AddHostScene("PlayerProbe", &PlayerProbe::createScene);
+  return player::RunPlayerCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/PlayerScript.h"
-#include "hosts/desktop/ScriptTimeline.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/PlayerScript.h"
+#include "hosts/player/ScriptTimeline.h"
 #include "tests/support/PrintableText.h"
 
 namespace player {

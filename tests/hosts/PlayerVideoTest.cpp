@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "engine/image/Image.h"
-#include "hosts/desktop/PlayerOptions.h"
-#include "hosts/desktop/ProgramOnPath.h"
-#include "hosts/desktop/VideoPicture.h"
-#include "hosts/desktop/VideoWriter.h"
+#include "hosts/player/PlayerOptions.h"
+#include "hosts/player/ProgramOnPath.h"
+#include "hosts/player/VideoPicture.h"
+#include "hosts/player/VideoWriter.h"
 #include "tests/support/PrintableText.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TraceReader.h"

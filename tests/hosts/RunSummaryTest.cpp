@@ -1,7 +1,7 @@
 // The line a headless run ends with: what ran, then where its files went.
 #include <gtest/gtest.h>
 
-#include "hosts/desktop/RunSummary.h"
+#include "hosts/player/RunSummary.h"
 
 namespace {
 using player::RunSummary;

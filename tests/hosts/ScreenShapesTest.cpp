@@ -22,7 +22,7 @@
 #include "game/panel/PanelHost.h"
 #include "game/panel/SettingPanel.h"
 #include "hosts/desktop/Player.h"
-#include "hosts/desktop/ShownPictures.h"
+#include "hosts/player/ShownPictures.h"
 
 namespace player {
 namespace {

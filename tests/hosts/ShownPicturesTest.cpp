@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,24 +14,15 @@
 #include "engine/scene/Sprite.h"
 #include "engine/texture/Texture.h"
 #include "engine/ui/ScrollView.h"
-#include "hosts/desktop/ShownPictures.h"
+#include "hosts/player/ShownPictures.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/Near.h"
 
 namespace player {
 namespace {
 
 using eng::Rect;
-
-std::string text(const Rect& r) {
-  return "[" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
-         std::to_string(r.size.width) + ", " + std::to_string(r.size.height) + "]";
-}
-
-bool near(const Rect& a, const Rect& b) {
-  const float e = 0.01f;
-  return std::abs(a.origin.x - b.origin.x) < e && std::abs(a.origin.y - b.origin.y) < e &&
-         std::abs(a.size.width - b.size.width) < e && std::abs(a.size.height - b.size.height) < e;
-}
+using eng::test::near;
 
 std::shared_ptr<eng::Sprite> picture(const std::string& name, int w, int h, eng::Vec2 at) {
   auto s = eng::Sprite::createWithTexture(std::make_shared<eng::Texture>(w, h, name));
@@ -114,8 +104,8 @@ TEST_F(ShownPicturesTest, BoxesAreScreenPixelsAfterEveryTransformAndClip) {
     const auto it =
         std::find_if(shown.begin(), shown.end(), [&](const ShownPicture& p) { return p.name == c.name; });
     ASSERT_NE(it, shown.end());
-    EXPECT_TRUE(near(it->box, c.box)) << text(it->box);
-    EXPECT_TRUE(near(it->unclipped, c.unclipped)) << text(it->unclipped);
+    EXPECT_TRUE(near(it->box, c.box));
+    EXPECT_TRUE(near(it->unclipped, c.unclipped));
     EXPECT_EQ(it->whole(), c.box == c.unclipped);
   }
   EXPECT_EQ(shown.front().textureWidth, 100);
@@ -196,15 +186,15 @@ TEST(ShownPicturesVisible, IsTheBoxAroundThePixelsThatShowNotThePicturesMargin) 
   root->addChild(sprite);
   const std::vector<ShownPicture> shown = ReadShownPictures(*root, {1, 0, 0, -1, 0, 100}, {200, 100});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(near(shown[0].unclipped, {-2, 45, 20, 10})) << text(shown[0].unclipped);
+  EXPECT_TRUE(near(shown[0].unclipped, {-2, 45, 20, 10}));
   // Pixels 5..14 across and rows 2..7, and the half pixel a smooth sample reaches beyond them.
-  EXPECT_TRUE(near(shown[0].visible, {2.5f, 46.5f, 11, 7})) << text(shown[0].visible);
+  EXPECT_TRUE(near(shown[0].visible, {2.5f, 46.5f, 11, 7}));
 
   sprite->setFlippedX(true);
   sprite->setRotation(90);
   const std::vector<ShownPicture> turned = ReadShownPictures(*root, {1, 0, 0, -1, 0, 100}, {200, 100});
   ASSERT_EQ(turned.size(), 1u);
-  EXPECT_TRUE(near(turned[0].visible, {4.5f, 44.5f, 7, 11})) << text(turned[0].visible);
+  EXPECT_TRUE(near(turned[0].visible, {4.5f, 44.5f, 7, 11}));
 }
 
 }  // namespace player

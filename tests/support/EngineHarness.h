@@ -18,6 +18,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/input/KeyCode.h"
+#include "tests/support/GeometryPrinters.h"
 #include "tests/support/LogRecorder.h"
 
 namespace eng {

@@ -164,9 +164,10 @@ class MirroredPictureTest(unittest.TestCase):
         self.assertLess(mirror_difference(Pack.picture("View_1_OilBottel.png"), self.LABEL_BAND), 2.0)
 
     def test_a_label_with_letters_does_not(self):
-        _, canvas, _, pictures = Pack.generator()
+        _, canvas, _, _ = Pack.generator()
+        import containers
         c = canvas.Canvas(76, 170)
-        pictures.bottle(c, (250, 210, 70), canvas.PAL["green"], canvas.PAL["green"], (38, 1), 20, "OIL")
+        containers.bottle(c, (250, 210, 70), canvas.PAL["green"], canvas.PAL["green"], (38, 1), 20, "OIL")
         self.assertGreater(mirror_difference(c.final(), self.LABEL_BAND), 2.0)
 
 

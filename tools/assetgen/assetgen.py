@@ -180,7 +180,7 @@ def main():
                     sounds.make(e["name"], os.path.join(ASSETS, e["name"]))
     if not only:
         import player_art
-        player_art.make(os.path.join(ROOT, "hosts", "desktop", "art"))
+        player_art.make(os.path.join(ROOT, "hosts", "player", "art"))
         os.makedirs(DOCS, exist_ok=True)
         sheets.contact_sheets(entries, ASSETS, DOCS)
         tool = args.particle_preview

@@ -7,11 +7,11 @@ from PIL import ImageFilter
 
 from canvas import PAL, Canvas, cut_ellipse, darker, lighter, linear, radial, rgba
 import canvas
+from containers import bottle, content_fill, plate
 import food
 from shapes import K, glossy_oval, glossy_rect, glow, oval, rounded, shine
 from food import pasta_heap, pasta_piece
 import serving
-from pictures import bottle, content_fill, plate
 
 # ---- the mixing bowl: rim ellipse (180, 118) r (170, 62) in its 360x254 picture
 BOWL = (180, 118, 170, 62)

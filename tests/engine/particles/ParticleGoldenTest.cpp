@@ -21,6 +21,7 @@ struct Flight {
   int frames;        // of 1/60 s
   const char* golden;
 };
+void PrintTo(const Flight& f, std::ostream* out) { *out << f.file << " for " << f.frames << " frames"; }
 
 class ParticleGolden : public ::testing::TestWithParam<Flight> {
  protected:

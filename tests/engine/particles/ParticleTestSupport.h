@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/GeometryPrinters.h"
 #include "tests/support/LogRecorder.h"
 
 namespace eng::test {

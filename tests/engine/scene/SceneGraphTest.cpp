@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,19 +67,52 @@ TEST_F(SceneGraph, TagsDefaultToMinusOneAndFindChildren) {
 }
 
 TEST_F(SceneGraph, AdditionsThatWouldBreakTheTreeAreRefusedAndChangeNothing) {
-  auto a = Node::create();
-  auto b = Node::create();
-  auto c = Node::create();
-  a->addChild(b);
-  b->addChild(c);
+  // On the tree a -> b -> c: which node is given which, and through which overload.
+  struct Case {
+    const char* what;
+    int target, child;  // 0 = a, 1 = b, 2 = c
+    bool byName;        // the overload that names the child, else the one that tags it
+  };
+  const Case cases[] = {
+      {"a cycle, tagged", 2, 0, false},
+      {"a cycle, named", 2, 0, true},
+      {"the node itself, tagged", 0, 0, false},
+      {"the node itself, named", 0, 0, true},
+      {"a child with a parent, tagged", 0, 2, false},
+      {"a child with a parent, named", 0, 2, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::shared_ptr<Node> nodes[] = {named("a"), named("b"), named("c")};
+    nodes[0]->addChild(nodes[1], 4, 40);
+    nodes[1]->addChild(nodes[2], 5, 50);
+    Node& target = *nodes[k.target];
+    const std::shared_ptr<Node>& child = nodes[k.child];
+    // Everything a refused addition could have touched: the child's name, tag, z and parent,
+    // and how many children each of the three has.
+    const auto shot = [&] {
+      std::ostringstream out;
+      out << "\"" << child->getName() << "\" tag " << child->getTag() << " z " << child->getLocalZOrder()
+          << " parent " << (child->getParent() ? child->getParent()->getName() : "none") << " children";
+      for (const auto& n : nodes) out << " " << n->getChildrenCount();
+      return out.str();
+    };
+    const std::string before = shot();
+    engine.log().clear();
+    if (k.byName) {
+      target.addChild(child, 9, "renamed");
+    } else {
+      target.addChild(child, 9, 90);
+    }
+    EXPECT_EQ(engine.log().count(LogLevel::Error), 1u) << engine.log().dump();
+    EXPECT_EQ(shot(), before);
+  }
   engine.log().clear();
-  c->addChild(a);               // a cycle
-  Node::create()->addChild(b);  // b already has a parent
-  a->addChild(nullptr);
-  EXPECT_EQ(engine.log().count(LogLevel::Error), 3u) << engine.log().dump();
-  EXPECT_EQ(a->getParent(), nullptr);
-  EXPECT_EQ(b->getParent(), a.get());
-  EXPECT_EQ(c->getChildrenCount(), 0u);
+  auto a = Node::create();
+  a->addChild(nullptr, 0, 1);
+  a->addChild(nullptr, 0, "none");
+  EXPECT_EQ(engine.log().count(LogLevel::Error), 2u) << engine.log().dump();
+  EXPECT_EQ(a->getChildrenCount(), 0u);
 }
 
 TEST_F(SceneGraph, ScenesAndLayersFillTheWindowFromTheBottomLeft) {

@@ -120,14 +120,18 @@ TEST_F(Scheduling, ADetachedNodesCallsWaitAndKeepTheirRemainingTime) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(Scheduling, BadInputIsRefusedWithAClearLine) {
+TEST_F(Scheduling, BadInputIsRefusedWithAClearLineAndChangesNothing) {
+  int kept = 0;
+  node_->schedule([&](float) { ++kept; }, 1.0f, "bad");
   engine.log().clear();
-  node_->schedule([](float) {}, -1.0f, "bad");
+  node_->schedule([](float) {}, -1.0f, "bad");  // would replace the call above
   node_->schedule(nullptr, 1.0f, "empty");
   node_->schedule([](float) {}, 1.0f, "");
   EXPECT_EQ(engine.log().count(LogLevel::Error), 3u) << engine.log().dump();
   EXPECT_TRUE(engine.log().contains("\"bad\"")) << engine.log().dump();
-  EXPECT_EQ(engine.director().getScheduler().getTimerCount(), 0u);
+  EXPECT_EQ(engine.director().getScheduler().getTimerCount(), 1u);
+  engine.advance(1.0);
+  EXPECT_EQ(kept, 1) << "the refused call left the one it would have replaced";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 #include "tests/engine/platform/TempFolder.h"
+#include "tests/support/GeometryPrinters.h"
 
 namespace eng {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/scene/LayerColor.h"
@@ -9,23 +8,13 @@
 #include "engine/ui/ProgressTimer.h"
 #include "tests/engine/render/TestPictures.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/Near.h"
 #include "tests/support/RecordingRenderer.h"
 
 namespace eng {
 namespace {
 
-std::string str(const Rect& r) {
-  return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " +
-         std::to_string(r.size.width) + " x " + std::to_string(r.size.height) + ")";
-}
-
-::testing::AssertionResult sameRect(const Rect& actual, const Rect& expected) {
-  auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-  if (near(actual.origin.x, expected.origin.x) && near(actual.origin.y, expected.origin.y) &&
-      near(actual.size.width, expected.size.width) && near(actual.size.height, expected.size.height))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << str(actual) << " instead of " << str(expected);
-}
+using test::near;
 
 class ProgressTimerTest : public test::EngineTest {
  protected:
@@ -56,7 +45,7 @@ TEST_F(ProgressTimerTest, ShowsThePartThePercentageUncoversFromTheMidpoint) {
     bar->setMidpoint(c.midpoint);
     bar->setBarChangeRate(c.rate);
     bar->setPercentage(c.percentage);
-    EXPECT_TRUE(sameRect(bar->visibleRect(), c.expected)) << c.name;
+    EXPECT_TRUE(near(bar->visibleRect(), c.expected, 1e-3f)) << c.name;
   }
 }
 
@@ -69,7 +58,7 @@ TEST_F(ProgressTimerTest, CropsThePictureOnWholeSourcePixels) {
   bar->draw(r, AffineTransform::identity(), 1.0f);
   ASSERT_EQ(r.calls.size(), 1u);
   const TextureQuad& q = r.calls[0].quad;
-  EXPECT_TRUE(sameRect(q.source, Rect(0, 31, 20, 19))) << "the bottom 19 rows of the picture";
+  EXPECT_TRUE(near(q.source, Rect(0, 31, 20, 19), 1e-3f)) << "the bottom 19 rows of the picture";
   EXPECT_EQ(q.toFrame.apply({0, 0}), Vec2(0, 0));
   EXPECT_EQ(q.toFrame.apply({20, 19}), Vec2(20, 19));
 

@@ -97,6 +97,7 @@ struct SoundCase {
   bool musicOn;
   float musicAfter, effectsAfter;
 };
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 
 class AdSound : public AdNetworkTest, public testing::WithParamInterface<SoundCase> {};
 
@@ -163,6 +164,7 @@ struct RewardCase {
   const char* reward;
   std::vector<std::string> cachesOnClose;  // the cache calls closing the ad makes
 };
+void PrintTo(const RewardCase& c, std::ostream* out) { *out << c.name; }
 
 class AdReward : public AdNetworkTest, public testing::WithParamInterface<RewardCase> {};
 

@@ -69,6 +69,9 @@ TEST_P(LaunchOnScreen, SetsEveryAdaptationGlobalAndTheEnginesView) {
   EXPECT_EQ(LongdeviceScaleXDiff, c.diffX);
   EXPECT_EQ(LongdeviceScaleYDiff, c.diffY);
   EXPECT_EQ(isiPhoneX, c.iPhoneX);
+  // Each axis against its own design extent, portrait included: both exactly 1.
+  EXPECT_EQ(FitScaleX(), 1.0f);
+  EXPECT_EQ(FitScaleY(), 1.0f);
   EXPECT_EQ(FitScale(), 1.0f);
   EXPECT_FLOAT_EQ(ParticleScale(), 0.9713542f);
 

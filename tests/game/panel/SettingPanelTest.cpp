@@ -16,13 +16,15 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/PanelHost.h"
 #include "game/panel/SettingPanel.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 // Stands in for a station: a layer holding the panel that records what the panel asks of it.
@@ -42,14 +44,6 @@ class HostStation : public eng::Layer, public PanelHost {
   std::vector<std::string> calls;
 };
 
-// Scenes the panel may lead to, stood in for where the real ones are not in this build yet.
-void standInFor(const std::string& name) {
-  for (const std::string& known : RegisteredGameScenes()) {
-    if (known == name) return;
-  }
-  RegisterGameScene(name, [] { return eng::Scene::create(); });
-}
-
 class SettingPanelTest : public station_test::StationFixture {
  protected:
   void SetUp() override {
@@ -68,10 +62,6 @@ class SettingPanelTest : public station_test::StationFixture {
 
   eng::Sprite* button(int tag) const { return static_cast<eng::Sprite*>(panel_->getChildByTag(tag)); }
   void tap(int tag) { engine_->tap(centreOf(button(tag))); }
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-  }
-
   HostStation* host_ = nullptr;
   SettingPanel* panel_ = nullptr;
 };
@@ -165,7 +155,6 @@ TEST_F(SettingPanelTest, TheSoundButtonMutesAfterItsTapAndIsHeardOnceWhenTurning
 }
 
 TEST_F(SettingPanelTest, NextDoesNothingWhileAStationPopupIsOpen) {
-  standInFor("Loding_Screen");
   WhichLevel = 1;
   panel_->EnableNextButton();
   stepTo(1.6);
@@ -181,7 +170,6 @@ TEST_F(SettingPanelTest, NextDoesNothingWhileAStationPopupIsOpen) {
 }
 
 TEST_F(SettingPanelTest, HiddenNextButtonCannotBeTapped) {
-  standInFor("Loding_Screen");
   stepTo(1.6);
   const eng::Vec2 where = centreOf(button(SettingPanel::kNextTag));
   engine_->tap(where);
@@ -206,7 +194,6 @@ TEST_F(SettingPanelTest, NextLeadsWhereTheRunningStationsLevelSays) {
   };
   for (const Route& route : routes) {
     SCOPED_TRACE("WhichLevel " + std::to_string(route.whichLevel));
-    if (!route.scene.empty()) standInFor(route.scene);
     startOn({1136, 640});
     open();
     WhichLevel = route.whichLevel;
@@ -247,7 +234,6 @@ TEST_F(SettingPanelTest, NextFromALevelWithoutARouteSaysSoAndStaysPut) {
 }
 
 TEST_F(SettingPanelTest, HomeSetsLevelZeroAndOpensTheLoadingScreenFourTenthsLater) {
-  standInFor("Loding_Screen");
   WhichLevel = 3;
   stepTo(1.6);
   panel_->OpenSettingPanel();

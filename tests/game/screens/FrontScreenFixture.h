@@ -28,7 +28,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/NativeBridge.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "tests/support/EngineHarness.h"
 
 namespace front_test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/SceneRoute.h"
 #include "game/screens/LevelScreen.h"
-#include "game/screens/SceneRoute.h"
 #include "tests/game/screens/FrontScreenFixture.h"
 
 namespace front_test {
@@ -127,12 +127,12 @@ struct DishCase {
   int dish;
   const char* station;
 };
+void PrintTo(const DishCase& c, std::ostream* out) { *out << "dish " << c.dish << " to " << c.station; }
 
 class LevelDish : public LevelScreenTest, public testing::WithParamInterface<DishCase> {};
 
 TEST_P(LevelDish, OpensItsShapingStationWithTheDishInMachineInt) {
   const DishCase c = GetParam();
-  EXPECT_STREQ(LevelScreen::ShapingSceneFor(c.dish), c.station);
   open(7);
   for (int i = 1; i < c.dish; ++i) page("NextBtn.png");
   tapOn(picture(c.dish));
@@ -142,11 +142,7 @@ TEST_P(LevelDish, OpensItsShapingStationWithTheDishInMachineInt) {
   step(53);
   EXPECT_EQ(runningScene(), "LevelScreen");
   step(1);
-  if (CreateGameScene(c.station) != nullptr) {
-    EXPECT_EQ(runningScene(), c.station);
-  } else {
-    EXPECT_EQ(engine().log().count(std::string("no scene '") + c.station + "'"), 1u) << engine().log().dump();
-  }
+  EXPECT_EQ(runningScene(), c.station);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDish, LevelDish,

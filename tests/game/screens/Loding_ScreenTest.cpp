@@ -19,6 +19,9 @@ struct RouteCase {
   int whichLevel;
   const char* next;
 };
+void PrintTo(const RouteCase& c, std::ostream* out) {
+  *out << "WhichLevel " << c.whichLevel << " to " << c.next;
+}
 
 class LodingRoute : public FrontScreenTest, public testing::WithParamInterface<RouteCase> {};
 
@@ -27,20 +30,11 @@ TEST_P(LodingRoute, LeavesAtFivePointFiveSecondsForTheSceneWhichLevelNames) {
   WhichLevel = c.whichLevel;
   launch("Loding_Screen");
   ASSERT_EQ(runningScene(), "Loding_Screen");
-  EXPECT_STREQ(Loding_Screen::NextSceneFor(c.whichLevel), c.next);
 
   step(kLeaveFrame - 1);
   EXPECT_EQ(runningScene(), "Loding_Screen") << "left before 5.5 s";
   step(1);
-  if (CreateGameScene(c.next) != nullptr) {
-    EXPECT_EQ(runningScene(), c.next) << "WhichLevel " << c.whichLevel;
-  } else {
-    // A station not built into this game yet: one clear line, and the game runs on.
-    EXPECT_EQ(runningScene(), "Loding_Screen");
-    EXPECT_EQ(engine().log().count(std::string("no scene '") + c.next + "'"), 1u) << engine().log().dump();
-    step(60);
-    EXPECT_TRUE(inputOn());
-  }
+  EXPECT_EQ(runningScene(), c.next) << "WhichLevel " << c.whichLevel;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelItSees, LodingRoute,
@@ -121,6 +115,7 @@ struct PulseCase {
   eng::Size pixels;
   float low, high;
 };
+void PrintTo(const PulseCase& c, std::ostream* out) { *out << c.name << " " << c.pixels; }
 
 class LodingPulse : public FrontScreenTest, public testing::WithParamInterface<PulseCase> {};
 

@@ -11,8 +11,8 @@
 #include "engine/image/Image.h"
 #include "engine/platform/FileUtils.h"
 #include "game/app/DeploymentSettings.h"
+#include "game/app/SceneRoute.h"
 #include "game/screens/MainScreen.h"
-#include "game/screens/SceneRoute.h"
 #include "tests/game/screens/FrontScreenFixture.h"
 
 namespace front_test {
@@ -53,6 +53,7 @@ struct ButtonCase {
   const char* file;
   const char* sound;
 };
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenButton : public MainScreenTest, public testing::WithParamInterface<ButtonCase> {};
 
@@ -87,12 +88,7 @@ TEST_F(MainScreenTest, PlaySwitchesInputOffAndOpensTheDoughStation) {
   step(53);
   EXPECT_EQ(runningScene(), "MainScreen") << "left before the press and its 0.5 s";
   step(1);
-  if (CreateGameScene("View_1") != nullptr) {
-    EXPECT_EQ(runningScene(), "View_1");
-  } else {
-    EXPECT_EQ(engine().log().count("no scene 'View_1'"), 1u) << engine().log().dump();
-    EXPECT_TRUE(inputOn());
-  }
+  EXPECT_EQ(runningScene(), "View_1");
 }
 
 TEST_F(MainScreenTest, TheFirstHitInOrderActsWhereButtonsOverlap) {
@@ -136,6 +132,7 @@ struct PageCase {
   const char* file;
   std::string DeploymentSettings::*address;
 };
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenPage : public MainScreenTest, public testing::WithParamInterface<PageCase> {};
 
@@ -186,6 +183,7 @@ struct ShareCase {
   const char* name;
   float adScale;
 };
+void PrintTo(const ShareCase& c, std::ostream* out) { *out << c.name; }
 
 class MainScreenShare : public MainScreenTest, public testing::WithParamInterface<ShareCase> {};
 

@@ -15,6 +15,7 @@ struct AdCase {
   const char* name;
   const char* ads;
 };
+void PrintTo(const AdCase& c, std::ostream* out) { *out << c.name; }
 
 class SplashWithAds : public FrontScreenTest, public testing::WithParamInterface<AdCase> {};
 

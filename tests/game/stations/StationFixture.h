@@ -28,6 +28,7 @@
 #include "engine/texture/Texture.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/GameGlobals.h"
+#include "game/app/SceneTable.h"
 #include "game/stations/Station.h"
 #include "tests/support/EngineHarness.h"
 
@@ -94,11 +95,17 @@ class StationFixture : public testing::Test {
     engine_->step();
   }
 
-  // Runs the station `S` and returns its layer (null when the scene holds none).
+  // Runs the station `S`, made by name from the scene table as the game makes it, and returns its
+  // layer (null when the scene holds none, or the table has no row for S).
   template <typename S>
   S* openStation() {
-    run(S::createScene());
-    return layer<S>();
+    for (const GameScene& scene : GameScenes()) {
+      if (scene.create != &S::createScene) continue;
+      run(CreateGameScene(scene.className));
+      return layer<S>();
+    }
+    ADD_FAILURE() << "the scene table has no row whose factory is this station's createScene";
+    return nullptr;
   }
 
   template <typename T>

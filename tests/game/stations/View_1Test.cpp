@@ -4,21 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/SettingPanel.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_1.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 class View1Test : public station_test::StationFixture {
@@ -72,10 +73,6 @@ class View1Test : public station_test::StationFixture {
     if (upTo >= 3) pourByTap(oil_);
     if (upTo >= 4) pourByTap(milk_);
     if (upTo >= 5) pourByTap(jug_);
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
 
   View_1* station_ = nullptr;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,14 +12,16 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/SettingPanel.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_2.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 using station_test::kPraise;
@@ -98,10 +99,6 @@ class View2Test : public station_test::StationFixture {
   bool nextButtonEnabled() const {
     const eng::Node* next = station_->panel()->getChildByTag(SettingPanel::kNextTag);
     return next->getScale() > 0.0f && next->getNumberOfRunningActions() > 0;
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
 
   View_2* station_ = nullptr;
@@ -258,6 +255,7 @@ struct PieceDish {
   int dish;
   eng::Vec2 mouth[2];
 };
+void PrintTo(const PieceDish& d, std::ostream* out) { *out << "dish " << d.dish; }
 
 class View2PieceDishTest : public View2Test, public testing::WithParamInterface<PieceDish> {
  protected:
@@ -336,6 +334,7 @@ struct StrandDish {
   float growth;
   eng::Vec2 landing;
 };
+void PrintTo(const StrandDish& d, std::ostream* out) { *out << "dish " << d.dish; }
 
 class View2StrandDishTest : public View2Test, public testing::WithParamInterface<StrandDish> {
  protected:

@@ -4,21 +4,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/SettingPanel.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_2_1.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 // The cut points, shape k at kCuts[k - 1].
@@ -113,10 +114,6 @@ class View21Test : public station_test::StationFixture {
     advance(0.75);
     engine_->tap(kCuts[k - 1]);
     advance(0.85);
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
   static std::string at(eng::Vec2 p) { return std::to_string(p.x) + ", " + std::to_string(p.y); }
 

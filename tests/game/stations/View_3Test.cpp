@@ -12,14 +12,16 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/SettingPanel.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_3.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
@@ -133,10 +135,6 @@ class View3Test : public station_test::StationFixture {
     return out;
   }
   eng::Node* nextButton() const { return station_->panel()->getChildByTag(SettingPanel::kNextTag); }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-  }
 
   View_3* station_ = nullptr;
   eng::Sprite* jug_ = nullptr;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,11 @@
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_4.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 class View4Test : public station_test::StationFixture {
@@ -100,10 +101,6 @@ class View4Test : public station_test::StationFixture {
     advance(1.6);
     cutOnion();
     return now() - 0.55;
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
   static std::string text(eng::Vec2 p) { return std::to_string(p.x) + ", " + std::to_string(p.y); }
 

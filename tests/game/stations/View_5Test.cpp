@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,9 +19,11 @@
 #include "game/stations/View_5.h"
 #include "tests/game/stations/StationFixture.h"
 #include "tests/game/stations/StationRun.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::ElementsAre;
 
 using station_test::kPraise;
@@ -136,10 +137,6 @@ class View5Test : public station_test::StationFixture {
   double lastStopAll() const {
     const auto stops = audio_->callsOf(eng::AudioCall::Op::StopAllEffects);
     return stops.empty() ? -1 : stops.back().time;
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
   static bool visibleIn(const eng::Node* node) { return node->getBoundingBox().minY() < 640; }
 

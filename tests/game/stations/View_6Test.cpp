@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,14 +12,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "game/app/GameGlobals.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/SceneTable.h"
 #include "game/panel/SettingPanel.h"
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_6.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -66,10 +67,6 @@ class View6Test : public station_test::StationFixture {
   }
   bool nextShown() const { return next_->getScale() > 0.0f; }
   void pressNext() { engine_->tap(Plain(1060, 580)); }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
-  }
 
   View_6* station_ = nullptr;
   eng::Sprite* next_ = nullptr;

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -25,9 +24,11 @@
 #include "game/stations/StationPlacement.h"
 #include "game/stations/View_7.h"
 #include "tests/game/stations/StationFixture.h"
+#include "tests/support/Near.h"
 
 namespace {
 
+using eng::test::near;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::Not;
@@ -113,10 +114,6 @@ class View7Test : public station_test::StationFixture {
     engine_->tap(centreOf(nextButton()));
     stepTo(afterView_ + 2.3);
     ASSERT_TRUE(station_->isEating());
-  }
-
-  static bool near(eng::Vec2 a, eng::Vec2 b, float tolerance = 0.01f) {
-    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
   }
 
   // Alpha of the food image at a layer point.
