@@ -33,3 +33,17 @@ web_chromium() {
   done
   return 1
 }
+
+# Configures (once) and builds the page in $web_build: the libraries of scripts/setup-web found
+# through their pkg-config files, Emscripten's own CMake toolchain. Needs scripts/lib/build.sh.
+web_build_page() {
+  local toolchain
+  toolchain="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
+  if [[ ! -f "$web_build/build.ninja" ]]; then
+    PKG_CONFIG_LIBDIR="$web_deps/prefix/lib/pkgconfig" PKG_CONFIG_PATH="" \
+      build_configure "$web_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_FIND_ROOT_PATH="$web_deps/prefix" -DWERROR=ON "$@"
+  fi
+  PKG_CONFIG_LIBDIR="$web_deps/prefix/lib/pkgconfig" PKG_CONFIG_PATH="" build_targets "$web_build" pastakitchen_web
+}
+web_page="$web_build/hosts/web/page"

@@ -20,6 +20,7 @@ import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
 from cdp import Browser  # noqa: E402
+from serve import start_server  # noqa: E402
 
 from PIL import Image, ImageChops  # noqa: E402
 
@@ -159,20 +160,13 @@ def main():
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="pasta-web-test-")
-    port_file = os.path.join(work, "port")
-    server = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "web",
-                                                            "serve.py"), args.page, "--port-file", port_file],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        server = start_server(args.page, 0)
+    except OSError as e:
+        sys.exit(f"browser_test.py: the page's server did not start: {e}")
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
     results = []
     try:
-        deadline = time.monotonic() + 10
-        while not os.path.exists(port_file):
-            if server.poll() is not None or time.monotonic() > deadline:
-                sys.exit(f"browser_test.py: the page's server did not start: {server.stderr.read().strip()}")
-            time.sleep(0.05)
-        with open(port_file) as f:
-            base = f"http://127.0.0.1:{f.read().strip()}/"
-
         def run(name, test):
             started = time.monotonic()
             try:
@@ -189,8 +183,7 @@ def main():
         except Exception as e:
             results.append(("AutoplayPlaysAllSixDishesToTheSixthPhoto", f"{type(e).__name__}: {e}", ""))
     finally:
-        server.terminate()
-        server.wait()
+        server.shutdown()
 
     failed = 0
     for name, why, note in results:
