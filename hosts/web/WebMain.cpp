@@ -222,6 +222,9 @@ EMSCRIPTEN_KEEPALIVE void web_redraw() {
   present();
 }
 
+// Whether every frame is drawn whole (the page's bench) instead of only where it changed.
+EMSCRIPTEN_KEEPALIVE void web_redraw_whole(int on) { EngineHost::instance().setRedrawChangedOnly(on == 0); }
+
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; canvas pixels, y down.
 EMSCRIPTEN_KEEPALIVE void web_touch(int phase, int id, float x, float y) {
   EngineHost::instance().touch(phaseOf(phase), id, x, y);

@@ -5,8 +5,9 @@
 // pastakitchen.js / .wasm; its asset pack, pastakitchen.data, is fetched whole before it starts.
 //
 // Address options: ?screen=WxH (default: the window's size in device pixels), ?autoplay=N (the
-// game plays N dishes by its own hints, as fast as the page goes), ?seed=N, ?bench=N (N frames
-// timed, then the page stops). window.pasta holds what the page saw, for the browser tests.
+// game plays N dishes by its own hints, as fast as the page goes), ?seed=N, ?bench=N (the first
+// N frames, a sixtieth of a second each, timed; then the page holds the last; &whole=1 draws
+// every one whole). window.pasta holds what the page saw, for the browser tests.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -410,6 +411,7 @@
   // N frames of a sixtieth of a second, each drawn whole and timed.
   function bench(count) {
     const costs = [];
+    if (params.get('whole') === '1') Module._web_redraw_whole(1);
     for (let i = 0; i < count; i++) {
       const t0 = performance.now();
       Module._web_frame(1 / 60, 1);
