@@ -205,8 +205,11 @@ EMSCRIPTEN_KEEPALIVE int web_frame(float seconds, int draw) {
   if (!p.started) return 0;
   EngineHost& host = EngineHost::instance();
   if (p.autoplay) seconds = static_cast<float>(kAutoplayFrameSeconds);
-  feedAutoplay();
-  if (!host.isPaused()) p.gameTime += seconds;
+  // A hidden page's game stands still, and so does the autoplay that plays it.
+  if (!host.isPaused()) {
+    feedAutoplay();
+    p.gameTime += seconds;
+  }
   const EngineHost::Turn turn(host);
   if (!host.advance(seconds) || !draw) return 0;
   p.pixels.resize(static_cast<std::size_t>(host.width()) * static_cast<std::size_t>(host.height()));

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The web build in a real browser: headless Chromium loads the page from the local server and
   - draws the main screen as the native software renderer does (within the golden tolerance),
-  - plays all six dishes by the autoplay to the sixth photo,
-  - keeps the child's progress ("LevelComplate") across a reload.
+  - plays all six dishes by the autoplay to the sixth photo, its sound through Web Audio,
+  - keeps the child's progress ("LevelComplate") across a reload,
+  - takes the mouse as the finger and a hidden tab as the background.
 
     browser_test.py --page build-web/hosts/web/page --player build/hosts/desktop/player [--out DIR]
 
@@ -128,6 +129,9 @@ def autoplay_plays_six_dishes_and_a_reload_keeps_them(base, args, work, results)
             errors = browser.evaluate("pasta.errors")
             check(not errors, f"the page logged errors: {errors}")
             check(setting(browser, "LevelComplate") == 7, "not every dish is unlocked")
+            sounds = browser.evaluate("({decoded: pasta.soundsDecoded, started: pasta.soundsStarted})")
+            check(sounds["decoded"] >= 10 and sounds["started"] > sounds["decoded"],
+                  f"the game was not heard through Web Audio: {sounds}")
             results.append(("AutoplayPlaysAllSixDishesToTheSixthPhoto", None,
                             f"{over['gameSeconds'] / 60:.0f} min of game time in {time.monotonic() - started:.0f} s"))
         except Failed as e:
@@ -150,6 +154,42 @@ def autoplay_plays_six_dishes_and_a_reload_keeps_them(base, args, work, results)
             results.append(("AReloadKeepsLevelComplate", None, ""))
         except Failed as e:
             results.append(("AReloadKeepsLevelComplate", str(e), ""))
+            return
+
+        try:
+            the_mouse_is_the_finger_and_a_hidden_tab_the_background(browser)
+            results.append(("TheMouseIsTheFingerAndAHiddenTabIsTheBackground", None, ""))
+        except Failed as e:
+            results.append(("TheMouseIsTheFingerAndAHiddenTabIsTheBackground", str(e), ""))
+
+
+def the_mouse_is_the_finger_and_a_hidden_tab_the_background(browser):
+    """The reloaded page, as a person plays it: on the browser's own clock, by mouse."""
+    scene = "Module.UTF8ToString(Module._web_scene())"
+    check(browser.wait_for(f"{scene} === 'MainScreen'", 30), "the page never reached the main screen")
+    # The play button, clicked as a child taps it: again until it answers, since the main
+    # screen's buttons take a few seconds to come in. The next scene comes up.
+    def click(x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            browser.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+            time.sleep(0.1)  # a finger is down for some frames
+    for _ in range(10):
+        click(602, SCREEN[1] - 464)
+        if browser.wait_for(f"{scene} !== 'MainScreen'", 1):
+            break
+    check(browser.evaluate(scene) != "MainScreen", "ten clicks on the play button did not leave the main screen")
+    # Then hidden: the game goes to the background and its clock stands still; shown, it comes back.
+    hide = ("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+            "document.dispatchEvent(new Event('visibilitychange'));")
+    browser.evaluate(hide % "true")
+    before = browser.evaluate("Module._web_game_time()")
+    time.sleep(0.5)
+    check(browser.evaluate("Module._web_game_time()") == before, "the game ran on in a hidden tab")
+    browser.evaluate(hide % "false")
+    lifecycle = browser.evaluate("pasta.events.filter(e => e.ev === 'background' || e.ev === 'foreground')"
+                                 ".map(e => e.ev)")
+    check(lifecycle == ["background", "foreground"], f"the tab's visibility gave {lifecycle}")
+    check(browser.wait_for("Module._web_game_time() > %r" % before, 5), "the game stood still once shown")
 
 
 def main():

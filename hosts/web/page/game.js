@@ -18,7 +18,7 @@
 
   const watch = {
     ready: false, failed: '', events: [], counts: {}, hostCalls: [], errors: [], frames: 0,
-    autoplay: null, bench: null, downloads: [], opened: [],
+    autoplay: null, bench: null, downloads: [], opened: [], soundsDecoded: 0, soundsStarted: 0,
   };
   window.pasta = watch;
 
@@ -216,7 +216,10 @@
     buffer(file) {
       if (!this.buffers.has(file)) {
         const bytes = Module.FS.readFile('/assets/' + file);
-        this.buffers.set(file, this.ctx.decodeAudioData(bytes.slice().buffer).catch((e) => {
+        this.buffers.set(file, this.ctx.decodeAudioData(bytes.slice().buffer).then((buffer) => {
+          watch.soundsDecoded++;
+          return buffer;
+        }, (e) => {
           if (!this.failed.has(file)) {
             this.failed.add(file);
             watch.errors.push('audio: ' + file + ' does not decode: ' + e);
@@ -228,6 +231,12 @@
       return this.buffers.get(file);
     },
     start(track, output, onEnded) {
+      // Before the person's first touch the browser holds the sound back: an effect played then
+      // would sound late, all at once with the others, when it lets go. Music and loops wait.
+      if (!track.loop && output === this.effectsGain && this.ctx.state !== 'running') {
+        onEnded();
+        return;
+      }
       this.buffer(track.file).then((buffer) => {
         if (!buffer || track.paused || track.stopped) return;
         const source = this.ctx.createBufferSource();
@@ -253,6 +262,7 @@
         track.duration = buffer.duration;
         track.startedAt = this.ctx.currentTime - (track.offset || 0);
         source.start(0, (track.offset || 0) % buffer.duration);
+        watch.soundsStarted++;
       });
     },
     halt(track) {
