@@ -21,7 +21,7 @@ web_toolchain_present() {
 # The Chromium to drive: $CHROMIUM, or the first of Debian's names on PATH.
 web_chromium() {
   if [[ -n ${CHROMIUM:-} ]]; then
-    printf '%s\n' "$CHROMIUM"
+    command -v "$CHROMIUM" || return 1
     return 0
   fi
   local c
