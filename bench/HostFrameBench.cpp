@@ -2,12 +2,14 @@
 // launched and played up to its main screen (pictures, particles and moving cues), then the same
 // moment drawn again and again, as the native player draws it (the renderer's own picture) and
 // as the JNI frame does (straight into a buffer the host owns), on one thread and on eight. The
-// time is the host's frame; the goal: overhead_pct under 5.
+// time is the host's frame; the goal: overhead_pct under 5. And the frames the web page times,
+// natively, for the page's cost against them (pageframes/..., docs/WEB.md).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -69,7 +71,41 @@ void hostFrameOverNativeRender(benchmark::State& state, int threads) {
   finish(host);
 }
 
+// The frames the web page times in its bench mode (docs/WEB.md), natively: a fresh launch, then
+// the first `frames` frames of a sixtieth of a second from the splash to the main screen, each
+// advanced and drawn into the host's buffer on one thread (only where it changed, as the page
+// draws, or whole). The time is the mean frame; the launch is not counted.
+void pageFrames(benchmark::State& state, int width, int height, bool whole) {
+  constexpr int frames = 9 * 60;
+  std::vector<std::uint32_t> buffer(static_cast<std::size_t>(width) * height);
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    eng::FileUtils::getInstance().setSearchPaths({BENCH_ASSETS_DIR});
+    hostcore::EngineHost& host = hostcore::EngineHost::instance();
+    host.reset();
+    host.setRenderThreads(1);
+    host.setRedrawChangedOnly(!whole);
+    host.surfaceCreated(width, height);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) host.frame(1.0f / 60.0f, buffer.data(), width, height);
+    benchmark::DoNotOptimize(buffer.data());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() / frames);
+    finish(host);
+  }
+}
+
 int registerAll() {
+  for (auto [w, h] : {std::pair{1136, 640}, std::pair{2340, 1080}}) {
+    for (bool whole : {false, true}) {
+      const std::string name =
+          "pageframes/" + std::to_string(w) + "x" + std::to_string(h) + (whole ? "/whole" : "");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [w, h, whole](benchmark::State& s) { pageFrames(s, w, h, whole); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(3);
+    }
+  }
   for (int threads : {1, 8}) {
     const std::string name = "hostframe/2340x1080/threads:" + std::to_string(threads);
     benchmark::RegisterBenchmark(name.c_str(),

@@ -16,7 +16,14 @@ function(pasta_system_library name library)
   target_link_libraries(PkgConfig::${name} INTERFACE ${PASTA_${name}_LIBRARY})
 endfunction()
 
-if(ANDROID)
+if(EMSCRIPTEN)
+  # zlib is built for WebAssembly like the others (scripts/setup-web); EGL and OpenGL ES 2 are
+  # Emscripten's own, onto the page's WebGL.
+  pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+  foreach(name EGL GLESV2)
+    add_library(PkgConfig::${name} INTERFACE IMPORTED GLOBAL)
+  endforeach()
+elseif(ANDROID)
   pasta_system_library(ZLIB z)
   pasta_system_library(EGL EGL)
   pasta_system_library(GLESV2 GLESv2)

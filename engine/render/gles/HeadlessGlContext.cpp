@@ -26,7 +26,9 @@ EGLDisplay openDisplay(bool& surfaceless) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay != nullptr) {
-      EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      // The surfaceless platform takes no native display: EGL_DEFAULT_DISPLAY, a null pointer
+      // (spelt nullptr, since some EGL headers make the default display an int).
+      EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
       if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) {
         surfaceless = true;
         return d;
