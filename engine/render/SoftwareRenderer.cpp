@@ -32,6 +32,9 @@ constexpr double roundsTotal() {
   return total;
 }
 static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
+// Scaled copies a renderer of its own frame keeps, in frames' worth of pixels: a station's
+// background and the large layers over it.
+constexpr std::size_t kCopyFrames = 2;
 // A frame whose changes cover more than this share of it is redrawn whole.
 constexpr double kWholeShare = 0.7;
 
@@ -60,6 +63,7 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, int threads) {
     width = height = 0;
   }
   target_ = std::make_shared<Texture>(width, height, "<frame>");
+  copies_.setBudget(kCopyFrames * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   setThreadCount(threads);
   if (bands_.empty()) rebuildBands();
 }
@@ -104,6 +108,12 @@ void SoftwareRenderer::setRedrawChangedOnly(bool on) {
   backdrop_.release();
 }
 
+void SoftwareRenderer::setScaledCopyBudget(std::size_t pixels) {
+  if (pixels == copies_.budget()) return;
+  flush();
+  copies_.setBudget(pixels);
+}
+
 void SoftwareRenderer::rebuildBands() {
   workers_.reset();
   bands_.clear();
@@ -144,7 +154,9 @@ PixelBox SoftwareRenderer::clipBox() const {
 void SoftwareRenderer::submit(const DrawCommand& command) {
   if (command.box.isEmpty()) return;
   if (threads_ == 1 && !changedOnly_) {
-    bands_.front()->execute(command);
+    DrawCommand now = command;
+    copies_.assign(now);
+    bands_.front()->execute(now);
     drewAtOnce_ = true;
   } else {
     recorded_.push_back(command);
@@ -411,6 +423,14 @@ void SoftwareRenderer::flush() {
   const PixelBox whole{0, 0, target_->width(), target_->height()};
   damage_.clear();
   Pass pass{&recorded_};
+  bool drawn = drewAtOnce_;
+  // The backdrop's layers are kept composed there: they need no copies of their own.
+  auto draw = [&] {
+    for (std::size_t i = static_cast<std::size_t>(pass.layers); i < recorded_.size(); ++i)
+      copies_.assign(recorded_[i]);
+    drawRecorded(pass);
+    drawn = true;
+  };
   if (changedOnly_) {
     const bool startsCleared = !recorded_.empty() && recorded_.front().kind == DrawCommand::Kind::Fill &&
                                recorded_.front().op == CompositeOp::Src && recorded_.front().box == whole;
@@ -436,19 +456,20 @@ void SoftwareRenderer::flush() {
         pass.fill = &backdrop_.missing(damage_);
         pass.backdrop = backdrop_.pixels();
       }
-      if (!damage_.empty()) drawRecorded(pass);
+      if (!damage_.empty()) draw();
     } else {
       // What lay under this frame's first call is last frame's picture; only a full redraw
       // gives the same pixels.
       changes_.reset();
       backdrop_.reset();
       damage_.push_back(whole);
-      drawRecorded(pass);
+      draw();
     }
   } else {
     damage_.push_back(whole);
-    drawRecorded(pass);
+    if (!recorded_.empty()) draw();
   }
+  copies_.endFrame(drawn);
   recorded_.clear();
   drewAtOnce_ = false;
   if (!damage_.empty()) target_->markChanged();

@@ -15,6 +15,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledCopies.h"
 
 namespace eng {
 
@@ -58,6 +59,15 @@ class SoftwareRenderer final : public Renderer {
   // frame after a full redraw, none when the frame was left as it was.
   const std::vector<PixelBox>& damage() const { return damage_; }
   bool frameChanged() const override { return !damage_.empty(); }
+
+  // Pictures drawn scaled (unturned) that stay put from one frame to the next are scaled once
+  // into a copy at their size on screen and composited from it while they stay (the same
+  // bytes as scaling them every frame). The copies, with spare memory kept for the next ones,
+  // hold at most `pixels` pixels: by default two targets' worth for a renderer of its own
+  // frame, none for one drawing into a render texture (its passes seldom repeat). 0 turns
+  // them off. At the bound, further pictures are scaled every frame as before.
+  void setScaledCopyBudget(std::size_t pixels);
+  const ScaledCopies& scaledCopies() const { return copies_; }
 
   // Fills the whole target with a straight-alpha colour, whatever clip is in force.
   void clear(Color4F color);
@@ -114,6 +124,7 @@ class SoftwareRenderer final : public Renderer {
   bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
   FrameDamage changes_;
   Backdrop backdrop_;
+  ScaledCopies copies_;
   std::vector<PixelBox> damage_;
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;

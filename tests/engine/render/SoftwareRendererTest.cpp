@@ -16,6 +16,7 @@ using testing::argb;
 using testing::hex;
 using testing::pixelAt;
 using testing::pixelNear;
+using testing::quadOf;
 using testing::solidTexture;
 using testing::topLeftAt;
 
@@ -36,14 +37,6 @@ std::shared_ptr<Texture> patternTexture() {
     t->pixels()[4 + x] = row1[x];
   }
   return t;
-}
-
-TextureQuad quadOf(const std::shared_ptr<Texture>& t, AffineTransform toFrame) {
-  TextureQuad q;
-  q.texture = t.get();
-  q.source = Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()));
-  q.toFrame = toFrame;
-  return q;
 }
 
 class LogCapture {
