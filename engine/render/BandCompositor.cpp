@@ -353,9 +353,7 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
   pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
   pixman_op_t op = pixmanOp(cmd.op);
   // An opaque picture laid OVER at full opacity covers what lies under it: a plain copy.
-  if (copied && cmd.copy->state == ScaledCopy::State::Ready && cmd.op == CompositeOp::Over && !plainMask &&
-      !tinted && !cmd.copy->translucent.load(std::memory_order_relaxed))
-    op = PIXMAN_OP_SRC;
+  if (replacesItsBox(cmd)) op = PIXMAN_OP_SRC;
 
   // `within`, when given, is where in r to draw, in band coordinates.
   auto composite = [&](const PixelBox& r, pixman_region32_t* within) {

@@ -21,6 +21,11 @@ bool nearInteger(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 
 }  // namespace
 
+bool replacesItsBox(const DrawCommand& c) {
+  return c.copy && c.copy->state == ScaledCopy::State::Ready && c.op == CompositeOp::Over && c.alpha == 255 &&
+         c.tint == Color3B{255, 255, 255} && !c.copy->translucent.load(std::memory_order_relaxed);
+}
+
 std::size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = mix(k.textureId, k.textureVersion);
   h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.srcX)) << 32 |

@@ -34,6 +34,10 @@ struct ScaledCopy {
   bool usedThisFrame = false;
 };
 
+// A picture drawn from a ready, opaque copy OVER at full opacity without a tint: laid on as a
+// plain copy, it replaces every pixel it covers.
+bool replacesItsBox(const DrawCommand& command);
+
 class ScaledCopies {
  public:
   // Pictures smaller than this on screen cost pixman little more scaled than copied.

@@ -61,6 +61,7 @@ TEST_P(ScaledCopy, StillPicturesDrawnFromTheirCopiesShowTheSameBytesAndGoWhenThe
   SoftwareRenderer copied(kWidth, kHeight, GetParam().threads);
   SoftwareRenderer scaled(kWidth, kHeight);
   copied.setRedrawChangedOnly(GetParam().changedOnly);
+  copied.setScaledCopyBudget(4 * kWidth * kHeight);  // room for both, in every mode
   scaled.setScaledCopyBudget(0);
 
   struct Step {
@@ -186,12 +187,17 @@ TEST(ScaledCopyBudget, PicturesBeyondTheBudgetAreScaledEveryFrameAndGoneOnesLeav
   EXPECT_EQ(r.scaledCopies().count(), 0);
 }
 
-TEST(ScaledCopyBudget, ARenderTexturesRendererMakesNoCopiesUnlessAsked) {
+TEST(ScaledCopyBudget, ByDefaultFourFramesWorthOneInChangedRegionsNoneForARenderTexture) {
   auto target = std::make_shared<Texture>(kWidth, kHeight, "target");
   SoftwareRenderer r(target);
   EXPECT_EQ(r.scaledCopies().budget(), 0u);
   SoftwareRenderer own(kWidth, kHeight);
-  EXPECT_EQ(own.scaledCopies().budget(), 2u * kWidth * kHeight);
+  EXPECT_EQ(own.scaledCopies().budget(), 4u * kWidth * kHeight);
+  own.setRedrawChangedOnly(true);
+  EXPECT_EQ(own.scaledCopies().budget(), 1u * kWidth * kHeight);
+  own.setScaledCopyBudget(10);
+  own.setRedrawChangedOnly(false);
+  EXPECT_EQ(own.scaledCopies().budget(), 10u);
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST(SoftwareRenderer, ComposesBlendFunctionsOnPremultipliedPictures) {
   };
   for (const Case& c : cases) {
     SoftwareRenderer r(2, 2);
-    r.drawTexture(quadOf(solidTexture(2, 2, c.under), topLeftAt(0, 0, 2)));
+    auto under = solidTexture(2, 2, c.under);  // alive until the frame is flushed
+    r.drawTexture(quadOf(under, topLeftAt(0, 0, 2)));
     auto source = solidTexture(2, 2, c.source);
     TextureQuad q = quadOf(source, topLeftAt(0, 0, 2));
     q.blend = c.blend;
@@ -168,7 +169,8 @@ TEST(SoftwareRenderer, MultipliesByTheTintWithoutDarkeningWhatShowsThrough) {
   };
   for (const Case& c : cases) {
     SoftwareRenderer r(2, 2);
-    r.drawTexture(quadOf(solidTexture(2, 2, c.under), topLeftAt(0, 0, 2)));
+    auto under = solidTexture(2, 2, c.under);  // alive until the frame is flushed
+    r.drawTexture(quadOf(under, topLeftAt(0, 0, 2)));
     auto white = solidTexture(2, 2, kWhite);
     TextureQuad q = quadOf(white, topLeftAt(0, 0, 2));
     q.tint = {255, 128, 0};
