@@ -37,19 +37,11 @@ inline std::uint32_t pixelAt(const BilinearSource& s, int x, int y) {
   return s.pixels[static_cast<std::ptrdiff_t>(y) * s.stride + x];
 }
 
-inline bool inside(const BilinearSource& s, const Tap& t) {
-  return t.x >= 0 && t.y >= 0 && t.x + 1 < s.width && t.y + 1 < s.height;
-}
-
 // The four neighbours of a tap, as two pairs of words: top-left and top-right, then bottom-left
 // and bottom-right. Near an edge the missing ones are transparent.
 inline void neighbours(const BilinearSource& s, const Tap& t, std::uint32_t top[2], std::uint32_t bottom[2]) {
   top[0] = pixelAt(s, t.x, t.y), top[1] = pixelAt(s, t.x + 1, t.y);
   bottom[0] = pixelAt(s, t.x, t.y + 1), bottom[1] = pixelAt(s, t.x + 1, t.y + 1);
-}
-
-inline const std::uint32_t* rowAt(const BilinearSource& s, int x, int y) {
-  return s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
 }
 
 inline std::uint32_t interpolatePlain(const std::uint32_t top[2], const std::uint32_t bottom[2], int dx,
@@ -66,6 +58,20 @@ inline std::uint32_t interpolatePlain(const std::uint32_t top[2], const std::uin
   }
   return out;
 }
+
+#if defined(__SSE2__) || defined(__ARM_NEON)
+
+// The vector paths read a tap's two rows straight from the picture when all four neighbours are
+// inside it (the plain path, on machines with neither, goes through pixelAt for each).
+inline bool inside(const BilinearSource& s, const Tap& t) {
+  return t.x >= 0 && t.y >= 0 && t.x + 1 < s.width && t.y + 1 < s.height;
+}
+
+inline const std::uint32_t* rowAt(const BilinearSource& s, int x, int y) {
+  return s.pixels + static_cast<std::ptrdiff_t>(y) * s.stride + x;
+}
+
+#endif
 
 #if defined(__SSE2__)
 
