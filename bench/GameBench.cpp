@@ -58,6 +58,7 @@ struct Replay {
   double worstSwitch = 0.0;  // milliseconds
   double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0, worstSwitchWait = 0.0;
   std::string worstSwitchTo;
+  std::vector<double> switches;  // every switch, milliseconds
   std::uint64_t frames = 0;
   int status = 0;
   std::vector<std::string> fromOwnScript;  // stations the whole game did not reach
@@ -198,6 +199,7 @@ Replay replay(const Size& size) {
                      size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs,
                      residentMegabytes("VmRSS:"));
       }
+      r.switches.push_back(updateMs + drawMs);
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
         r.worstSwitchUpdateCpu = cpuMs, r.worstSwitchWait = waitMs;
@@ -287,6 +289,7 @@ void sceneSwitch(benchmark::State& state, Size size) {
   const Replay& r = replayOf(size);
   for (auto _ : state) state.SetIterationTime(r.worstSwitch / 1000.0);
   state.counters["worst_ms"] = r.worstSwitch;
+  state.counters["median_ms"] = percentile(r.switches, 0.5);
   state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
   state.counters["draw_ms"] = r.worstSwitchDraw;
   state.counters["wait_ms"] = r.worstSwitchWait;             // of the draw: the last pictures' decoding

@@ -1,10 +1,13 @@
 #include "engine/texture/TextureCache.h"
 
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
+#include "engine/image/PngFastPath.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/texture/PictureLoader.h"
 #include "engine/texture/Texture.h"
@@ -24,9 +27,18 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (had == LookedUp::AtAnyScale || had == wanted) return it->second.texture;
   }
 
+  const bool fullPath = !file.empty() && file.front() == '/';
+  if (auto it = letGo_.find(file); it != letGo_.end() && !fullPath) {
+    std::shared_ptr<Texture> shown = it->second.lookedUp == wanted ? it->second.texture.lock() : nullptr;
+    letGo_.erase(it);
+    if (shown) {
+      textures_[file] = {shown, wanted};
+      return shown;
+    }
+  }
+
   FileUtils& files = FileUtils::getInstance();
   std::string error;
-  const bool fullPath = !file.empty() && file.front() == '/';
   std::string path;
   float scale = fullPath ? contentScale : 1.0f;
   if (wanted == LookedUp::TwiceSize && !fullPath) {
@@ -43,21 +55,57 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     Log::error("engine", "cannot load picture: " + error);
     return nullptr;
   }
+  // A PNG file tells its size before it is decoded; anything else is decoded first.
+  int width = 0, height = 0;
+  const bool sized = wholePngSize(*bytes, width, height);
+  if (sized && !makeRoomFor(file, path, width, height)) return nullptr;
   if (auto job = PictureLoader::shared().start(std::move(*bytes), file)) {
     job->texture->setContentScale(scale);
     textures_[file] = {job->texture, wanted};
     loading_.push_back({file, path, job->texture, std::move(job->error)});
     return job->texture;
   }
-  auto image = decodeImage(*bytes, &error);
+  std::optional<Image> image;
+  try {
+    image = decodeImage(*bytes, &error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to decode it";
+  }
   if (!image) {
     Log::error("engine", "cannot load picture \"" + file + "\" (" + path + "): " + error);
     return nullptr;
   }
+  if (!sized && !makeRoomFor(file, path, image->width, image->height)) return nullptr;
   auto texture = Texture::fromImage(*image, file);
   texture->setContentScale(scale);
   textures_[file] = {texture, wanted};
   return texture;
+}
+
+std::size_t TextureCache::heldPixels() const {
+  std::size_t pixels = 0;
+  for (const auto& [key, entry] : textures_)
+    pixels += static_cast<std::size_t>(entry.texture->width()) * static_cast<std::size_t>(entry.texture->height());
+  return pixels;
+}
+
+bool TextureCache::makeRoomFor(const std::string& file, const std::string& path, int width, int height) {
+  const std::size_t wanted = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // A picture asked for again at the other scale replaces its entry.
+  std::size_t replaced = 0;
+  if (auto it = textures_.find(file); it != textures_.end())
+    replaced = static_cast<std::size_t>(it->second.texture->width()) *
+               static_cast<std::size_t>(it->second.texture->height());
+  auto fits = [&] { return heldPixels() - replaced + wanted <= pixelLimit_; };
+  if (fits()) return true;
+  removeUnusedTextures();
+  if (auto it = textures_.find(file); it == textures_.end()) replaced = 0;
+  if (fits()) return true;
+  Log::printf(LogLevel::Error, "engine",
+              "cannot load picture \"%s\" (%s): its %d x %d pixels would take the pictures held to %zu "
+              "pixels, past the limit of %zu",
+              file.c_str(), path.c_str(), width, height, heldPixels() - replaced + wanted, pixelLimit_);
+  return false;
 }
 
 void TextureCache::addTexture(const std::string& key, std::shared_ptr<Texture> texture) {
@@ -79,6 +127,7 @@ void TextureCache::finishLoading() {
   for (const Loading& l : loading_) {
     l.texture->waitUntilDecoded();
     if (l.error->empty()) continue;
+    l.texture->emptyIfUndecoded();
     Log::error("engine", "cannot load picture \"" + l.file + "\" (" + l.path + "): " + *l.error);
     if (auto it = textures_.find(l.file); it != textures_.end() && it->second.texture == l.texture)
       textures_.erase(it);
@@ -88,6 +137,11 @@ void TextureCache::finishLoading() {
 
 void TextureCache::removeAllTextures() {
   finishLoading();
+  std::erase_if(letGo_, [](const auto& entry) { return entry.second.texture.expired(); });
+  for (auto& [file, entry] : textures_) {
+    if (entry.lookedUp != LookedUp::AtAnyScale && entry.texture.use_count() > 1)
+      letGo_[file] = {entry.texture, entry.lookedUp};
+  }
   textures_.clear();
 }
 

@@ -1,5 +1,6 @@
 // The player's command line: scripts/play runs it. See docs/PLAYER.md.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->check) return 0;
-  return player::RunPlayer(*options);
+  try {
+    return player::RunPlayer(*options);
+  } catch (const std::bad_alloc&) {
+    // The pictures' decoding says so itself; this is anything else the machine had no room for.
+    std::fputs("play: out of memory: the run stops here\n", stderr);
+    return 1;
+  }
 }
