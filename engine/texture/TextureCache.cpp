@@ -24,7 +24,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   const LookedUp wanted = contentScale > 1.0f ? LookedUp::TwiceSize : LookedUp::Plain;
   if (auto it = textures_.find(file); it != textures_.end()) {
     const LookedUp had = it->second.lookedUp;
-    if (had == LookedUp::AtAnyScale || had == wanted) return it->second.texture;
+    if (had == LookedUp::AtAnyScale || had == wanted) {
+      if (!ahead_.empty()) takeAhead(it->second.texture);
+      return it->second.texture;
+    }
   }
 
   const bool fullPath = !file.empty() && file.front() == '/';
@@ -33,6 +36,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     letGo_.erase(it);
     if (shown) {
       textures_[file] = {shown, wanted};
+      if (!ahead_.empty()) takeAhead(shown);
       return shown;
     }
   }
@@ -123,6 +127,46 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& key) 
   return it == textures_.end() ? nullptr : it->second.texture;
 }
 
+void TextureCache::takeAhead(const std::shared_ptr<Texture>& texture) {
+  if (std::erase(ahead_, texture) == 0) return;
+  // Still decoding: the scene's first frame waits for it, and reports it if it failed.
+  for (auto it = aheadLoading_.begin(); it != aheadLoading_.end(); ++it) {
+    if (it->texture != texture) continue;
+    loading_.push_back(std::move(*it));
+    aheadLoading_.erase(it);
+    return;
+  }
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& files) {
+  std::vector<std::shared_ptr<Texture>> earlier = std::move(ahead_);
+  std::vector<Loading> earlierLoading = std::move(aheadLoading_);
+  ahead_.clear();
+  aheadLoading_.clear();
+  aheadWanted_ = files;
+  // Beside the pictures this scene still waits for, they would only hold those up.
+  if (loading_.empty()) startAhead();
+  for (const std::shared_ptr<Texture>& texture : ahead_) std::erase(earlier, texture);
+  // The loader's task points at a picture until it is decoded, so none goes before that.
+  for (const Loading& l : earlierLoading) l.texture->waitUntilDecoded();
+}
+
+void TextureCache::startAhead() {
+  const std::vector<std::string> files = std::move(aheadWanted_);
+  aheadWanted_.clear();
+  for (const std::string& file : files) {
+    const std::size_t loading = loading_.size();
+    std::shared_ptr<Texture> texture = addImage(file);
+    if (!texture) continue;
+    // Kept by its own list until asked for, so the frames of this scene do not wait for it.
+    if (loading_.size() > loading && loading_.back().texture == texture) {
+      aheadLoading_.push_back(std::move(loading_.back()));
+      loading_.pop_back();
+    }
+    ahead_.push_back(std::move(texture));
+  }
+}
+
 void TextureCache::finishLoading() {
   for (const Loading& l : loading_) {
     l.texture->waitUntilDecoded();
@@ -133,6 +177,7 @@ void TextureCache::finishLoading() {
       textures_.erase(it);
   }
   loading_.clear();
+  if (!aheadWanted_.empty()) startAhead();
 }
 
 void TextureCache::removeAllTextures() {

@@ -55,7 +55,16 @@ class TextureCache {
   void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
   std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
 
-  // Waits for the pictures still being decoded and reports those that failed.
+  // Starts decoding pictures the next scene will ask for, while this one runs (once the pictures
+  // this one still waits for are decoded, at the latest at its next frame): they are held
+  // (through removeAllTextures() too) until a scene asks for them, or until the next call, and
+  // no frame waits for them before then. Those of an earlier call not asked for are let go.
+  void decodeAhead(const std::vector<std::string>& files);
+  // Lets go of the pictures decoded ahead that no scene asked for (a run of the game ends).
+  void dropDecodedAhead() { decodeAhead({}); }
+
+  // Waits for the pictures still being decoded (but those decoded ahead that no scene has asked
+  // for yet) and reports those that failed.
   void finishLoading();
 
   void removeAllTextures();
@@ -84,6 +93,13 @@ class TextureCache {
     LookedUp lookedUp;
   };
   std::unordered_map<std::string, LetGo> letGo_;
+  // Pictures decoded ahead that no scene has asked for yet, and those of them still decoding.
+  std::vector<std::shared_ptr<Texture>> ahead_;
+  std::vector<Loading> aheadLoading_;
+  std::vector<std::string> aheadWanted_;  // started once this scene's own pictures are decoded
+  void startAhead();
+  // A picture decoded ahead that is asked for: it is the scene's from now on.
+  void takeAhead(const std::shared_ptr<Texture>& texture);
   std::vector<Loading> loading_;
   std::size_t pixelLimit_ = kDefaultPixelLimit;
 };

@@ -18,6 +18,7 @@
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
 #include "game/panel/PanelHost.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ void SettingPanel::leaveThroughNext() {
 }
 
 void SettingPanel::EnableNextButton() {
+  if (const NextRoute* route = routeFor(WhichLevel); route != nullptr && route->scene != nullptr)
+    DecodeAheadFor(route->scene);
   const float scale = ParticleScale();
   // Enabled again (a drink station whose choice changed) it pulses once, not twice over.
   nextButton_->stopAllActions();

@@ -15,6 +15,7 @@
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/screens/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ bool LevelScreen::onTouchBegan() {
       unscheduleAllCallbacks();
       starBurst_->resetSystem();
       const char* station = ShapingSceneFor(i);
+      DecodeAheadFor(station);  // while the dish's press plays
       pictures_[i]->runAction(eng::Sequence::create(
           {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
            eng::DelayTime::create(0.5f), eng::CallFunc::create([station] { ReplaceSceneWith(station); })}));

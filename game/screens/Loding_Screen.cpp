@@ -16,6 +16,7 @@
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/screens/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 constexpr float kTouchGate = 1.2f;
@@ -82,6 +83,7 @@ bool Loding_Screen::init() {
 
   // Touches are accepted and do nothing; the panel switched input off before it came here.
   ListenForTouches(this, &touchLocation_);
+  DecodeAheadFor(NextSceneFor(WhichLevel));  // the screen leaves on its own
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
 #include "game/screens/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ bool MainScreen::onTouchBegan() {
 
   if (play_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kPlaySound);
+    DecodeAheadFor("View_1");  // while the button's press plays
     eng::Director::getInstance().getEventDispatcher().setEnabled(false);
     unscheduleAllCallbacks();
     starBurst_->resetSystem();

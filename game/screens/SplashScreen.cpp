@@ -5,6 +5,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/screens/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 constexpr float kHostAdsAfter = 0.1f;     // seconds after creation
@@ -35,6 +36,7 @@ bool SplashScreen::init() {
   addChild(logo, 1);
 
   scheduleOnce([this](float) { setPackageName(); }, kHostAdsAfter, "setPackageName");
+  DecodeAheadFor("MainScreen");  // it follows on its own
   return true;
 }
 

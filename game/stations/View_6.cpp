@@ -17,6 +17,7 @@
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
 #include "game/screens/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 // Opened by the plating station's next button, and by the player's --start View_6.
 REGISTER_GAME_SCENE(View_6, -1, View_6::createScene)
@@ -442,6 +443,7 @@ bool View_6::AllFlyersDone() const {
 // --- The finished-drink popup ------------------------------------------------------------------------
 
 void View_6::PopupCreate() {
+  DecodeAheadFor("Loding_Screen");  // the card's button leads there
   busy_ = true;
   isPlayAreaPopupOpen = true;
   if (popupLayer_ != nullptr) popupLayer_->removeFromParent();

@@ -224,6 +224,44 @@ TEST_F(TextureCacheTest, APictureStillShownAfterTheCacheLetItGoIsSharedAgainAndO
   Director::getInstance().setContentScaleFactor(1);
 }
 
+// The next scene's pictures are decoded while this one runs: this scene's frames do not wait for
+// them, emptying the cache as a station is left keeps them, the next scene gets those very
+// pictures (one damaged inside reported as it asks, as any), and a second call lets go of the
+// first one's pictures that no scene asked for.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReportedThen) {
+  writePicture("Kitchen.png", 64, 48);
+  writePicture("Pot.png", 40, 30);
+  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Pot.png", nullptr);
+  ASSERT_TRUE(bytes);
+  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
+  assets.write("Pot.png", std::string(bytes->begin(), bytes->end()));
+
+  LogRecorder log;
+  cache.decodeAhead({"Kitchen.png", "Pot.png", "Missing.png"});
+  ASSERT_EQ(log.lines.size(), 1u) << "a missing picture is said at once, as addImage says it";
+  cache.finishLoading();
+  cache.removeAllTextures();  // the station being left
+  EXPECT_EQ(log.lines.size(), 1u) << "nothing asked for the damaged one yet";
+  const Texture* kitchen = cache.getTextureForKey("Kitchen.png").get();
+  EXPECT_EQ(kitchen, nullptr) << "the cache itself was emptied";
+
+  std::filesystem::remove(assets / "Kitchen.png");
+  auto asked = cache.addImage("Kitchen.png");
+  ASSERT_NE(asked, nullptr) << "the picture decoded ahead, not the file read again";
+  EXPECT_EQ(asked->pixels()[0], 0xc89d9d9du);
+  auto pot = cache.addImage("Pot.png");
+  cache.finishLoading();
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_THAT(log.lines[1], HasSubstr("\"Pot.png\""));
+
+  writePicture("Wall.png", 10, 10);
+  cache.decodeAhead({"Wall.png"});
+  std::weak_ptr<Texture> wall = cache.getTextureForKey("Wall.png");
+  cache.dropDecodedAhead();
+  cache.removeAllTextures();
+  EXPECT_TRUE(wall.expired()) << "let go once no scene asked for it";
+}
+
 // The pictures the cache holds are bounded in pixels, whatever each file's own size: a file of a
 // few kilobytes can ask for a quarter of a gigabyte. The picture that would pass the bound is
 // refused in one line naming it; what only the cache still holds is let go first to make room.
