@@ -89,7 +89,8 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 std::size_t TextureCache::heldPixels() const {
   std::size_t pixels = 0;
   for (const auto& [key, entry] : textures_)
-    pixels += static_cast<std::size_t>(entry.texture->width()) * static_cast<std::size_t>(entry.texture->height());
+    pixels +=
+        static_cast<std::size_t>(entry.texture->width()) * static_cast<std::size_t>(entry.texture->height());
   return pixels;
 }
 

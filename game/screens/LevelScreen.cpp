@@ -14,8 +14,8 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
 #include "game/screens/ScenePictures.h"
+#include "game/screens/SceneRoute.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
 #include "game/screens/ScenePictures.h"
+#include "game/screens/SceneRoute.h"
 
 namespace {
 constexpr float kTouchGate = 1.2f;

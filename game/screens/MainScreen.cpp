@@ -21,8 +21,8 @@
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SoundStatus.h"
-#include "game/screens/SceneRoute.h"
 #include "game/screens/ScenePictures.h"
+#include "game/screens/SceneRoute.h"
 
 namespace {
 

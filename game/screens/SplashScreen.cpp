@@ -4,8 +4,8 @@
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
-#include "game/screens/SceneRoute.h"
 #include "game/screens/ScenePictures.h"
+#include "game/screens/SceneRoute.h"
 
 namespace {
 constexpr float kHostAdsAfter = 0.1f;     // seconds after creation

@@ -16,8 +16,8 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRegistry.h"
 #include "game/panel/SettingPanel.h"
-#include "game/screens/SceneRoute.h"
 #include "game/screens/ScenePictures.h"
+#include "game/screens/SceneRoute.h"
 
 // Opened by the plating station's next button, and by the player's --start View_6.
 REGISTER_GAME_SCENE(View_6, -1, View_6::createScene)

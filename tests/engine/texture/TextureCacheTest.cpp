@@ -1,7 +1,6 @@
 // Loading pictures by name once, sharing them, and dropping the ones nobody shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -304,7 +303,7 @@ TEST_F(TextureCacheTest, APictureThereIsNoMemoryForIsReportedAndThePlayerCarries
   GTEST_SKIP() << "the sanitizers' runtimes reserve memory of their own and stop at a cap";
 #endif
   writePicture("Huge.png", 3000, 3000);  // 36 MB decoded
-  PictureLoader::shared();                // its threads started before the cap
+  PictureLoader::shared();               // its threads started before the cap
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
   rlimit capped = saved;

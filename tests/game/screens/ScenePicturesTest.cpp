@@ -17,8 +17,8 @@ class ScenePicturesTest : public FrontScreenTest {};
 // A picture renamed in a scene but not here would be decoded ahead for nothing, and the switch
 // would wait for the new one again.
 TEST_F(ScenePicturesTest, EveryListedPictureIsOneItsSceneShowsFromItsFirstFrame) {
-  for (const char* name : {"MainScreen", "Loding_Screen", "LevelScreen", "View_1", "View_2", "View_2_1", "View_3",
-                           "View_4", "View_5", "View_6", "View_7"}) {
+  for (const char* name : {"MainScreen", "Loding_Screen", "LevelScreen", "View_1", "View_2", "View_2_1",
+                           "View_3", "View_4", "View_5", "View_6", "View_7"}) {
     SCOPED_TRACE(name);
     eng::TextureCache& cache = eng::TextureCache::getInstance();
     cache.dropDecodedAhead();
