@@ -6,19 +6,24 @@
 //                               on Mesa's llvmpipe, a CPU rasteriser, so it says little about a
 //                               phone's GPU
 // The eating station: render textures (the bites, the photo), particles, pop-ups. "per_frame"
-// is the wall-clock time a frame took on average.
+// is the wall-clock time a frame took on average. The GLES rows also count what each frame asks
+// of the GPU: draw calls (p50, p99, max), the draw calls left if the small pictures shared one
+// atlas (p99), and picture uploads a frame.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/gles/GlesFrameFigures.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/DeploymentSettings.h"
@@ -63,6 +68,8 @@ void replay(benchmark::State& state, const std::string& station, const std::stri
   }
   eng::Director& director = eng::Director::getInstance();
   std::uint64_t frames = 0;
+  std::vector<double> drawCalls, withAtlas;
+  double uploads = 0;
   for (auto _ : state) {
     state.PauseTiming();
     eng::Director::reset();
@@ -91,7 +98,23 @@ void replay(benchmark::State& state, const std::string& station, const std::stri
       director.drawScene(renderer->renderer());
       renderer->flush();
       if (drawing == Drawing::Gles) glFinish();
+      if (const eng::gles::FrameCounts* counts = renderer->gpuCounts()) {
+        drawCalls.push_back(counts->drawCalls);
+        withAtlas.push_back(counts->drawCalls - counts->pictureChanges);
+        uploads += counts->uploads;
+      }
     }
+  }
+  if (!drawCalls.empty()) {
+    auto at = [](std::vector<double> v, double p) {
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+    };
+    state.counters["draw_calls_p50"] = at(drawCalls, 0.5);
+    state.counters["draw_calls_p99"] = at(drawCalls, 0.99);
+    state.counters["draw_calls_max"] = at(drawCalls, 1.0);
+    state.counters["atlas_draw_calls_p99"] = at(withAtlas, 0.99);
+    state.counters["uploads_per_frame"] = uploads / static_cast<double>(drawCalls.size());
   }
   state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

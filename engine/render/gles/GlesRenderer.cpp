@@ -83,6 +83,8 @@ bool GlesRenderer::prepareFramebuffer() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // Starts from the pixels as they are: a pass that does not clear draws over them.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, target_->pixels());
+  ++device_->counts().uploads;
+  device_->counts().uploadedBytes += static_cast<std::uint64_t>(width_) * height_ * 4;
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
@@ -123,9 +125,13 @@ void GlesRenderer::clear(Color4F color) {
 }
 
 void GlesRenderer::add(const Batch& batch, const Vertex (&quad)[4]) {
-  if (batch.texture != batch_.texture || batch.op != batch_.op ||
-      vertices_.size() >= static_cast<std::size_t>(GlesDevice::kMaxQuads) * 4)
+  const bool full = vertices_.size() >= static_cast<std::size_t>(GlesDevice::kMaxQuads) * 4;
+  if (batch.texture != batch_.texture || batch.op != batch_.op || full) {
+    // Only the picture changed, between two that one atlas could hold: a call an atlas saves.
+    if (!vertices_.empty() && !full && batch.op == batch_.op && fitsAtlas(batch) && fitsAtlas(batch_))
+      ++device_->counts().pictureChanges;
     flush();
+  }
   batch_ = batch;
   vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
 }

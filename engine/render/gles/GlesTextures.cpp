@@ -27,6 +27,8 @@ void GlesTextures::upload(const Texture& texture, Copy& copy) {
   copy.width = texture.width();
   copy.height = texture.height();
   copy.version = texture.version();
+  ++figures_.current().uploads;
+  figures_.current().uploadedBytes += static_cast<std::uint64_t>(texture.width()) * texture.height() * 4;
 }
 
 GLuint GlesTextures::bind(const Texture& texture) {

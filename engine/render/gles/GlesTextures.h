@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/gles/GlesFrameFigures.h"
+
 namespace eng {
 class Texture;
 }
@@ -17,6 +19,11 @@ namespace eng::gles {
 
 class GlesTextures {
  public:
+  // Uploads are counted into `figures`' frame.
+  explicit GlesTextures(FrameFigures& figures) : figures_(figures) {}
+  GlesTextures(const GlesTextures&) = delete;
+  GlesTextures& operator=(const GlesTextures&) = delete;
+
   // Frames a copy may go unused before it is freed.
   static constexpr std::uint64_t kUnusedFrames = 600;
 
@@ -43,8 +50,9 @@ class GlesTextures {
     std::uint64_t lastUsed = 0;
     bool adopted = false;
   };
-  static void upload(const Texture& texture, Copy& copy);
+  void upload(const Texture& texture, Copy& copy);
 
+  FrameFigures& figures_;
   std::unordered_map<const Texture*, Copy> copies_;
   std::uint64_t frame_ = 0;
 };
