@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"

@@ -92,7 +92,7 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   job->error = error;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes)});
+    tasks_.push_back({job->texture, std::move(error), std::move(bytes)});
   }
   wake_.notify_one();
   return job;

@@ -43,7 +43,7 @@ Texture::Texture(int width, int height, std::string name)
 }
 
 // While a picture is decoded its loader task holds it, so it cannot go before it is done (only
-// when the loader drops its tasks at exit).
+// when the loader drops its tasks at exit, undecoded).
 Texture::~Texture() { PictureLoader::freeLater(pixels_); }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name) {

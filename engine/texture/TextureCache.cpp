@@ -1,5 +1,6 @@
 #include "engine/texture/TextureCache.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
@@ -147,9 +148,11 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
   aheadWanted_ = files;
   // Beside the pictures this scene still waits for, they would only hold those up.
   if (loading_.empty()) startAhead();
-  for (const std::shared_ptr<Texture>& texture : ahead_) std::erase(earlier, texture);
-  // The loader's task points at a picture until it is decoded, so none goes before that.
-  for (const Loading& l : earlierLoading) l.texture->waitUntilDecoded();
+  // One asked for again keeps its record, so its failure is still said when a scene takes it;
+  // the others go now (the loader lets go of any still decoding once it is done).
+  for (Loading& l : earlierLoading)
+    if (std::find(ahead_.begin(), ahead_.end(), l.texture) != ahead_.end())
+      aheadLoading_.push_back(std::move(l));
 }
 
 void TextureCache::startAhead() {

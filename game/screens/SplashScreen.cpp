@@ -36,11 +36,11 @@ bool SplashScreen::init() {
   addChild(logo, 1);
 
   scheduleOnce([this](float) { setPackageName(); }, kHostAdsAfter, "setPackageName");
-  DecodeAheadFor("MainScreen");  // it follows on its own
   return true;
 }
 
 void SplashScreen::setPackageName() {
+  DecodeAheadFor("MainScreen");  // it follows on its own, once the first frames are shown
   AdNetwork::AndroidAllAdLoad();
   runAction(eng::Sequence::create({eng::DelayTime::create(kKitAfterHostAds), eng::CallFunc::create([this] {
                                      AdNetwork::initAdKit();

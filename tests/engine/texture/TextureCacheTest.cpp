@@ -258,6 +258,7 @@ TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReport
   std::weak_ptr<Texture> wall = cache.getTextureForKey("Wall.png");
   cache.dropDecodedAhead();
   cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();  // the loader holds it until it is decoded
   EXPECT_TRUE(wall.expired()) << "let go once no scene asked for it";
 }
 
