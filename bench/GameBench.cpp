@@ -1,7 +1,8 @@
 // The real game replayed headless from the whole-game script on two phone screens, 1136 x 640
-// and 2340 x 1080: per screen of the game, what a frame costs to draw in full and with only its
-// changed regions redrawn (p50, p99, max), the worst scene switch (the frame's update, which
-// builds the next scene, plus drawing it on the band threads as a host does), and the resident
+// and 2340 x 1080, and a large tablet, 2732 x 2048: per screen of the game, what a frame costs to
+// draw in full and with only its changed regions redrawn (p50, p99, max), the scene switches (the
+// frame's update, which builds the next scene, plus drawing it on the band threads as a host
+// does: the worst, and the median of all), and the resident
 // memory over twenty whole games in one process, on the design's own screen and on a large
 // tablet (2732 x 2048, which draws the twice-size pictures).
 //
@@ -45,7 +46,7 @@ struct Size {
   int width, height;
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const Size kSizes[] = {{1136, 640}, {2340, 1080}};
+const Size kSizes[] = {{1136, 640}, {2340, 1080}, {2732, 2048}};
 const Size kMemorySizes[] = {{1136, 640}, {2732, 2048}};
 
 struct Costs {

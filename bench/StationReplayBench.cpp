@@ -8,7 +8,8 @@
 // The eating station: render textures (the bites, the photo), particles, pop-ups. "per_frame"
 // is the wall-clock time a frame took on average. The GLES rows also count what each frame asks
 // of the GPU: draw calls (p50, p99, max), the draw calls left if the small pictures shared one
-// atlas (p99), and picture uploads a frame.
+// atlas (p99), and picture uploads a frame; gpu/View_N/WxH plays every station once that way, for
+// those counts alone.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -141,6 +142,20 @@ int registerAll() {
           ->Iterations(1)
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);
+    }
+  }
+  for (const auto& [w, h] : sizes) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    for (int station = 1; station <= 7; ++station) {
+      const std::string scene = "View_" + std::to_string(station);
+      const std::string script = "view" + std::to_string(station) + ".script";
+      benchmark::RegisterBenchmark(("gpu/" + scene + "/" + size).c_str(),
+                                   [w = w, h = h, scene, script](benchmark::State& s) {
+                                     replay(s, scene, script, w, h, Drawing::Gles);
+                                   })
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
     }
   }
   return 0;

@@ -20,10 +20,16 @@ struct FrameCounts {
 };
 
 // Frames counted one after another, with the figures of the last ones said in one debug line
-// every kFramesPerLine frames.
+// every kFramesPerLine frames, and of the rest when it goes.
 class FrameFigures {
  public:
   static constexpr int kFramesPerLine = 600;
+
+  FrameFigures() = default;
+  // Says the frames counted since the last line, if any.
+  ~FrameFigures();
+  FrameFigures(const FrameFigures&) = delete;
+  FrameFigures& operator=(const FrameFigures&) = delete;
 
   FrameCounts& current() { return current_; }
   const FrameCounts& lastFrame() const { return last_; }
@@ -31,6 +37,7 @@ class FrameFigures {
   void endFrame();
 
  private:
+  void say();
   FrameCounts current_, last_;
   std::vector<int> drawCalls_, withAtlas_;
   int uploads_ = 0;
