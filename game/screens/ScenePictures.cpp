@@ -7,13 +7,19 @@
 namespace {
 
 const std::vector<std::string> kKitchen = {"PlayBg.png", "PlayBgTable.png"};
-const std::vector<std::string> kRoom = {"LastView_Bg.png", "LastView_Bg_tabal.png"};
+const std::vector<std::string> kRoomWithTheBear = {"LastView_Bg.png", "LastView_Bg_tabal.png",
+                                                   "Eat_Charcter_1.png", "Eat_Charcter_Hand.png"};
 
 const std::map<std::string, std::vector<std::string>>& scenePictures() {
   static const std::map<std::string, std::vector<std::string>> pictures = {
-      {"MainScreen", {"LastView_Bg.png", "LastView_Bg_tabal.png", "Eat_Charcter_1.png"}},
+      {"MainScreen",
+       {"LastView_Bg.png", "LastView_Bg_tabal.png", "Eat_Charcter_1.png", "Eat_Charcter_Hand.png",
+        "Title_Back.png"}},
       {"Loding_Screen", {"Loding_Bg.png"}},
-      {"LevelScreen", kRoom},
+      {"LevelScreen",
+       {"LastView_Bg.png", "LastView_Bg_tabal.png", "Pasta_Title_Penal.png", "Level_Pasta_Lock_1.png",
+        "Level_Pasta_Lock_2.png", "Level_Pasta_Lock_3.png", "Level_Pasta_Lock_4.png",
+        "Level_Pasta_Lock_5.png", "Level_Pasta_Lock_6.png"}},
       {"View_1", kKitchen},
       {"View_2", kKitchen},
       {"View_2_1", kKitchen},
@@ -21,7 +27,7 @@ const std::map<std::string, std::vector<std::string>>& scenePictures() {
       {"View_4", kKitchen},
       {"View_5", kKitchen},
       {"View_6", kKitchen},
-      {"View_7", {"LastView_Bg.png", "LastView_Bg_tabal.png", "Eat_Charcter_1.png"}},
+      {"View_7", kRoomWithTheBear},
   };
   return pictures;
 }

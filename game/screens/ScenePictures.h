@@ -1,6 +1,7 @@
-// The large pictures each scene shows from its first frame (its backgrounds and tables), so
-// that the scene before it can have them decoded while it runs: a scene switch then waits for
-// none of them. Only the large ones: the small ones decode in a moment beside the scene's build.
+// The large pictures each scene shows from its first frame (its backgrounds, tables and the
+// larger figures, a million bytes and up at twice the size), so that the scene before it can have
+// them decoded while it runs: a scene switch then waits for none of them. Only the large ones:
+// the small ones decode in a moment beside the scene's build.
 #pragma once
 
 #include <string>
