@@ -144,9 +144,10 @@ void GlesRenderer::drawTexture(const TextureQuad& quad) {
 
   Batch batch;
   batch.op = op;
-  batch.texture = device_->textures().bind(*tex);
-  batch.textureWidth = tex->width();
-  batch.textureHeight = tex->height();
+  const GlesTextures::Placement placed = device_->textures().bind(*tex);
+  batch.texture = placed.name;
+  batch.textureWidth = placed.width;
+  batch.textureHeight = placed.height;
 
   const double* m = q.toFrame;
   // Sub-image pixel corners of the quad, and for an unturned picture the frame corners snapped
@@ -174,15 +175,17 @@ void GlesRenderer::drawTexture(const TextureQuad& quad) {
     }
   }
   const float a = static_cast<float>(q.alpha) / 255.0f;
+  // In the picture's place in its GL texture (an atlas page shared with others, or its own).
+  const double px = placed.x, py = placed.y;
   for (int k = 0; k < 4; ++k) {
-    v[k].u = static_cast<float>(us[k] + q.subX0);
-    v[k].v = static_cast<float>(vs[k] + q.subY0);
+    v[k].u = static_cast<float>(us[k] + q.subX0 + px);
+    v[k].v = static_cast<float>(vs[k] + q.subY0 + py);
     v[k].r = quad.tint.r / 255.0f * a;
     v[k].g = quad.tint.g / 255.0f * a;
     v[k].b = quad.tint.b / 255.0f * a;
     v[k].a = a;
-    v[k].bx0 = static_cast<float>(q.subX0), v[k].by0 = static_cast<float>(q.subY0);
-    v[k].bx1 = static_cast<float>(q.subX1), v[k].by1 = static_cast<float>(q.subY1);
+    v[k].bx0 = static_cast<float>(q.subX0 + px), v[k].by0 = static_cast<float>(q.subY0 + py);
+    v[k].bx1 = static_cast<float>(q.subX1 + px), v[k].by1 = static_cast<float>(q.subY1 + py);
     v[k].fade = q.axisAligned ? 0.0f : 1.0f;
   }
   add(batch, v);
