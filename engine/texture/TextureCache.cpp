@@ -52,12 +52,12 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   }
   if (path.empty()) path = files.findFile(file, &error);
   if (path.empty()) {
-    Log::error("engine", "cannot load picture: " + error);
+    if (!quiet_) Log::error("engine", "cannot load picture: " + error);
     return nullptr;
   }
   auto bytes = files.getDataFromFile(path, &error);
   if (!bytes) {
-    Log::error("engine", "cannot load picture: " + error);
+    if (!quiet_) Log::error("engine", "cannot load picture: " + error);
     return nullptr;
   }
   // A PNG file tells its size before it is decoded; anything else is decoded first.
@@ -77,7 +77,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     error = "not enough memory to decode it";
   }
   if (!image) {
-    Log::error("engine", "cannot load picture \"" + file + "\" (" + path + "): " + error);
+    if (!quiet_) Log::error("engine", "cannot load picture \"" + file + "\" (" + path + "): " + error);
     return nullptr;
   }
   if (!sized && !makeRoomFor(file, path, image->width, image->height)) return nullptr;
@@ -107,6 +107,7 @@ bool TextureCache::makeRoomFor(const std::string& file, const std::string& path,
   removeUnusedTextures();
   if (auto it = textures_.find(file); it == textures_.end()) replaced = 0;
   if (fits()) return true;
+  if (quiet_) return false;
   Log::printf(LogLevel::Error, "engine",
               "cannot load picture \"%s\" (%s): its %d x %d pixels would take the pictures held to %zu "
               "pixels, past the limit of %zu",
@@ -158,6 +159,8 @@ void TextureCache::decodeAhead(const std::vector<std::string>& files) {
 void TextureCache::startAhead() {
   const std::vector<std::string> files = std::move(aheadWanted_);
   aheadWanted_.clear();
+  // What cannot be had is said when a scene asks for it, once, not here as well.
+  quiet_ = true;
   for (const std::string& file : files) {
     const std::size_t loading = loading_.size();
     std::shared_ptr<Texture> texture = addImage(file);
@@ -169,6 +172,7 @@ void TextureCache::startAhead() {
     }
     ahead_.push_back(std::move(texture));
   }
+  quiet_ = false;
 }
 
 void TextureCache::finishLoading() {

@@ -97,6 +97,7 @@ class TextureCache {
   std::vector<std::shared_ptr<Texture>> ahead_;
   std::vector<Loading> aheadLoading_;
   std::vector<std::string> aheadWanted_;  // started once this scene's own pictures are decoded
+  bool quiet_ = false;                    // decoding ahead: failures are said when a scene asks
   void startAhead();
   // A picture decoded ahead that is asked for: it is the scene's from now on.
   void takeAhead(const std::shared_ptr<Texture>& texture);

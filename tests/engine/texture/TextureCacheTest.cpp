@@ -225,7 +225,7 @@ TEST_F(TextureCacheTest, APictureStillShownAfterTheCacheLetItGoIsSharedAgainAndO
 
 // The next scene's pictures are decoded while this one runs: this scene's frames do not wait for
 // them, emptying the cache as a station is left keeps them, the next scene gets those very
-// pictures (one damaged inside reported as it asks, as any), and a second call lets go of the
+// pictures (one missing or damaged inside said once, as it asks), and a second call lets go of the
 // first one's pictures that no scene asked for.
 TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReportedThen) {
   writePicture("Kitchen.png", 64, 48);
@@ -237,10 +237,9 @@ TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReport
 
   LogRecorder log;
   cache.decodeAhead({"Kitchen.png", "Pot.png", "Missing.png"});
-  ASSERT_EQ(log.lines.size(), 1u) << "a missing picture is said at once, as addImage says it";
   cache.finishLoading();
   cache.removeAllTextures();  // the station being left
-  EXPECT_EQ(log.lines.size(), 1u) << "nothing asked for the damaged one yet";
+  EXPECT_EQ(log.lines.size(), 0u) << "no scene asked for the missing or the damaged one yet";
   const Texture* kitchen = cache.getTextureForKey("Kitchen.png").get();
   EXPECT_EQ(kitchen, nullptr) << "the cache itself was emptied";
 
@@ -249,8 +248,10 @@ TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReport
   ASSERT_NE(asked, nullptr) << "the picture decoded ahead, not the file read again";
   EXPECT_EQ(asked->pixels()[0], 0xc89d9d9du);
   auto pot = cache.addImage("Pot.png");
+  EXPECT_EQ(cache.addImage("Missing.png"), nullptr);
   cache.finishLoading();
-  ASSERT_EQ(log.lines.size(), 2u);
+  ASSERT_EQ(log.lines.size(), 2u) << "each said once, as the scene asks";
+  EXPECT_THAT(log.lines[0], HasSubstr("Missing.png"));
   EXPECT_THAT(log.lines[1], HasSubstr("\"Pot.png\""));
 
   writePicture("Wall.png", 10, 10);
