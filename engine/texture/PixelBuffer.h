@@ -16,8 +16,13 @@
 
 namespace eng {
 
-// Blocks from this size up are mapped on their own (mapPixelBlock).
+// Blocks from this size up are mapped on their own (mapPixelBlock); under AddressSanitizer none
+// is, so that it still sees every read past a picture's end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargePixelBlock = SIZE_MAX;
+#else
 constexpr std::size_t kLargePixelBlock = std::size_t{2} << 20;
+#endif
 // Fresh zeroed memory of `bytes`, starting on a huge page's boundary and asked for in huge pages;
 // nullptr when there is none.
 void* mapPixelBlock(std::size_t bytes) noexcept;
