@@ -1,10 +1,13 @@
-#include "hosts/desktop/SdlLibraries.h"
-
+// SDL2 and SDL2_mixer, loaded only when the player first calls them: when it opens a window or
+// a sound device. A headless run never does, so it never maps them and the some seventy
+// libraries they pull in (about a third of a headless start). The player calls SDL as usual;
+// this file defines each function it uses, which loads the library on its first call and hands
+// on to the real one (the executable links neither library). A library that cannot be loaded makes SDL_Init
+// fail with the loader's reason (SDL_GetError), so the player says why in its usual line.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -21,7 +24,6 @@ struct Library {
 
 Library sdl{"libSDL2-2.0.so.0", {}, nullptr, {}};
 Library mixer{"libSDL2_mixer-2.0.so.0", {}, nullptr, {}};
-std::atomic<bool> sdlLoaded{false};
 
 void* load(Library& library) {
   std::call_once(library.once, [&] {
@@ -30,7 +32,6 @@ void* load(Library& library) {
       const char* why = ::dlerror();
       library.error = std::string(library.soname) + " cannot be loaded: " + (why ? why : "no reason given");
     }
-    if (&library == &sdl && library.handle != nullptr) sdlLoaded.store(true);
   });
   return library.handle;
 }
@@ -50,10 +51,6 @@ void* symbol(Library& library, const char* name) {
 }
 
 }  // namespace
-
-namespace player {
-bool SdlLoaded() { return sdlLoaded.load(); }
-}  // namespace player
 
 // Each function: the real one, looked up on its first call.
 #define SDL_FORWARD(library, ret, name, params, args)                                     \
