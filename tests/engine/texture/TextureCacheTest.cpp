@@ -31,6 +31,8 @@ class TextureCacheTest : public ::testing::Test {
     writePicture("Spoon.png", 1, 1);
   }
   void TearDown() override {
+    cache.setPixelLimit(TextureCache::kDefaultPixelLimit);
+    cache.dropDecodedAhead();
     cache.removeAllTextures();
     FileUtils::getInstance().reset();
   }
@@ -287,7 +289,6 @@ TEST_F(TextureCacheTest, RefusesThePictureThatWouldTakeThePicturesHeldPastTheLim
   EXPECT_NE(cache.addImage("Wall.png"), nullptr) << "the table only the cache held made room";
   EXPECT_EQ(cache.getTextureForKey("Table.png"), nullptr);
   EXPECT_EQ(cache.getTextureForKey("Bowl.png"), bowl) << "a picture in use stays";
-  cache.setPixelLimit(TextureCache::kDefaultPixelLimit);
 }
 
 double addressSpaceBytes() {
