@@ -1,9 +1,10 @@
 // The real game replayed headless from the whole-game script on two phone screens, 1136 x 640
-// and 2340 x 1080, and on a large tablet, 2732 x 2048 (twice-size pictures): per screen of the game, what a
-// frame costs to draw in full and with only its changed regions redrawn (p50, p99, max), the worst scene
-// switch (the frame's update, which builds the next scene, plus drawing it on the band threads as a host
-// does), and the resident memory over twenty whole games in one process, on the design's own screen and on a
-// large tablet (2732 x 2048, which draws the twice-size pictures).
+// and 2340 x 1080, and a large tablet, 2732 x 2048 (twice-size pictures): per screen of the game,
+// what a frame costs to draw in full and with only its changed regions redrawn (p50, p99, max),
+// the scene switches (the frame's update, which builds the next scene, plus drawing it on the band
+// threads as a host does: the worst, and the median of all), and the resident memory over twenty
+// whole games in one process, on the design's own screen and on a large tablet (2732 x 2048,
+// which draws the twice-size pictures).
 //
 // GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured;
 // GAME_BENCH_CLOCK=cpu times the frame rows by the drawing thread's own clock.
@@ -61,6 +62,7 @@ struct Replay {
   double worstSwitch = 0.0;  // milliseconds
   double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0, worstSwitchWait = 0.0;
   std::string worstSwitchTo;
+  std::vector<double> switches;  // every switch, milliseconds
   std::uint64_t frames = 0;
   int status = 0;
   std::vector<std::string> fromOwnScript;  // stations the whole game did not reach
@@ -227,6 +229,7 @@ Replay replay(const Size& size) {
                      size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs,
                      residentMegabytes("VmRSS:"));
       }
+      r.switches.push_back(updateMs + drawMs);
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
         r.worstSwitchUpdateCpu = cpuMs, r.worstSwitchWait = waitMs;
@@ -308,6 +311,7 @@ void sceneSwitch(benchmark::State& state, Size size) {
   const Replay& r = replayOf(size);
   for (auto _ : state) state.SetIterationTime(r.worstSwitch / 1000.0);
   state.counters["worst_ms"] = r.worstSwitch;
+  state.counters["median_ms"] = percentile(r.switches, 0.5);
   state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
   state.counters["draw_ms"] = r.worstSwitchDraw;
   state.counters["wait_ms"] = r.worstSwitchWait;             // of the draw: the last pictures' decoding
