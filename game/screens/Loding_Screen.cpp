@@ -84,7 +84,7 @@ bool Loding_Screen::init() {
   // Touches are accepted and do nothing; the panel switched input off before it came here.
   ListenForTouches(this, &touchLocation_);
   // The screen leaves on its own.
-  if (const SceneExit* way = FindWayOut(kName, WayOut::Next, WhichLevel)) {
+  if (const SceneExit* way = FindWayOut("Loding_Screen", WayOut::Next, WhichLevel)) {
     DecodeAheadFor(std::string(way->to));
   }
   return true;
