@@ -1,6 +1,9 @@
 // One full frame of a fixed heavy scene, drawn four ways at two screen sizes:
-//   frame/WxH/engine            through the scene graph and the software renderer, one thread
-//   frame/WxH/engine/threads:8  the same with the frame split into bands on eight threads
+//   frame/WxH/engine            through the scene graph and the software renderer, one thread,
+//                               every picture resampled as if all of them moved every frame
+//   frame/WxH/engine/still      the same with the still pictures drawn from their scaled copies
+//                               (here every unturned one: the scene does not move)
+//   frame/WxH/engine/threads:8  the same as engine with the frame split into bands on eight threads
 //   frame/WxH/pixman            the same quads with bare pixman calls (the floor pixman sets)
 //   frame/WxH/sdl               SDL2's software renderer with SDL_RenderGeometry
 //   memcpy/WxH                  copying one frame's pixels
@@ -211,9 +214,10 @@ void buildEngineScene(int width, int height) {
   director.runWithScene(scene);
 }
 
-void engineFrame(benchmark::State& state, int width, int height, int threads) {
+void engineFrame(benchmark::State& state, int width, int height, int threads, bool still = false) {
   buildEngineScene(width, height);
   eng::SoftwareRenderer renderer(width, height, threads);
+  if (!still) renderer.setScaledCopyBudget(0);
   eng::Director& director = eng::Director::getInstance();
   for (auto _ : state) {
     renderer.clear({0, 0, 0, 0});
@@ -407,6 +411,9 @@ int registerAll() {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     benchmark::RegisterBenchmark(("frame/" + size + "/engine").c_str(), [w, h](benchmark::State& s) {
       engineFrame(s, w, h, 1);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("frame/" + size + "/engine/still").c_str(), [w, h](benchmark::State& s) {
+      engineFrame(s, w, h, 1, true);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("frame/" + size + "/engine/threads:8").c_str(), [w,
                                                                                    h](benchmark::State& s) {

@@ -1,17 +1,20 @@
 // The real game replayed headless from the whole-game script on two phone screens, 1136 x 640
-// and 2340 x 1080: per screen of the game, what a frame costs to draw in full and with only its
-// changed regions redrawn (p50, p99, max), the worst scene switch (the frame's update, which
-// builds the next scene, plus drawing it on the band threads as a host does), and the resident
-// memory over twenty whole games in one process, on the design's own screen and on a large
-// tablet (2732 x 2048, which draws the twice-size pictures).
+// and 2340 x 1080, and a large tablet, 2732 x 2048 (twice-size pictures): per screen of the game,
+// what a frame costs to draw in full and with only its changed regions redrawn (p50, p99, max),
+// the scene switches (the frame's update, which builds the next scene, plus drawing it on the band
+// threads as a host does: the worst, and the median of all), and the resident memory over twenty
+// whole games in one process, on the design's own screen and on a large tablet (2732 x 2048,
+// which draws the twice-size pictures).
 //
-// GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured.
+// GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured;
+// GAME_BENCH_CLOCK=cpu times the frame rows by the drawing thread's own clock.
 //
 // Each frame is drawn by both renderers, in turns of which goes first, so that the machine's
 // swings in speed fall on both alike. The replay of a screen size runs once and feeds all its
 // rows.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +49,7 @@ struct Size {
   int width, height;
   std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const Size kSizes[] = {{1136, 640}, {2340, 1080}};
+const Size kSizes[] = {{1136, 640}, {2340, 1080}, {2732, 2048}};
 const Size kMemorySizes[] = {{1136, 640}, {2732, 2048}};
 
 struct Costs {
@@ -59,6 +62,7 @@ struct Replay {
   double worstSwitch = 0.0;  // milliseconds
   double worstSwitchUpdate = 0.0, worstSwitchDraw = 0.0, worstSwitchUpdateCpu = 0.0, worstSwitchWait = 0.0;
   std::string worstSwitchTo;
+  std::vector<double> switches;  // every switch, milliseconds
   std::uint64_t frames = 0;
   int status = 0;
   std::vector<std::string> fromOwnScript;  // stations the whole game did not reach
@@ -68,6 +72,32 @@ double residentMegabytes(const char* field);  // from /proc/self/status
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds of this thread's own processor time (its page faults included), for the frame
+// rows under GAME_BENCH_CLOCK=cpu: on a machine its neighbours load, the wall clock also counts
+// the time the thread waited for its core.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+// Times `draw` by the wall clock, or by the thread's clock under GAME_BENCH_CLOCK=cpu.
+template <class Draw>
+double timed(Draw&& draw) {
+  static const bool cpu = [] {
+    const char* clock = std::getenv("GAME_BENCH_CLOCK");
+    return clock && std::string(clock) == "cpu";
+  }();
+  if (cpu) {
+    const double start = threadMs();
+    draw();
+    return threadMs() - start;
+  }
+  const auto start = Clock::now();
+  draw();
+  return since(start);
 }
 
 // The player tells of host calls and ads on standard output; while it plays, that goes nowhere,
@@ -199,6 +229,7 @@ Replay replay(const Size& size) {
                      size.name().c_str(), std::string(frame.scene).c_str(), updateMs, cpuMs, drawMs, waitMs,
                      residentMegabytes("VmRSS:"));
       }
+      r.switches.push_back(updateMs + drawMs);
       if (updateMs + drawMs > r.worstSwitch) {
         r.worstSwitch = updateMs + drawMs, r.worstSwitchUpdate = updateMs, r.worstSwitchDraw = drawMs;
         r.worstSwitchUpdateCpu = cpuMs, r.worstSwitchWait = waitMs;
@@ -207,16 +238,8 @@ Replay replay(const Size& size) {
     }
     Costs& screen = r.screens[std::string(frame.scene)];
     double fullMs = 0.0, dirtyMs = 0.0;
-    auto drawFull = [&] {
-      const auto start = Clock::now();
-      frame.draw(full);
-      fullMs = since(start);
-    };
-    auto drawDirty = [&] {
-      const auto start = Clock::now();
-      frame.draw(dirty);
-      dirtyMs = since(start);
-    };
+    auto drawFull = [&] { fullMs = timed([&] { frame.draw(full); }); };
+    auto drawDirty = [&] { dirtyMs = timed([&] { frame.draw(dirty); }); };
     if (frame.number % 2 == 0) {
       drawFull(), drawDirty();
     } else {
@@ -288,6 +311,7 @@ void sceneSwitch(benchmark::State& state, Size size) {
   const Replay& r = replayOf(size);
   for (auto _ : state) state.SetIterationTime(r.worstSwitch / 1000.0);
   state.counters["worst_ms"] = r.worstSwitch;
+  state.counters["median_ms"] = percentile(r.switches, 0.5);
   state.counters["update_ms"] = r.worstSwitchUpdate;  // building the scene, its pictures decoded
   state.counters["draw_ms"] = r.worstSwitchDraw;
   state.counters["wait_ms"] = r.worstSwitchWait;             // of the draw: the last pictures' decoding

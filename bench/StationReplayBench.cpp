@@ -6,19 +6,25 @@
 //                               on Mesa's llvmpipe, a CPU rasteriser, so it says little about a
 //                               phone's GPU
 // The eating station: render textures (the bites, the photo), particles, pop-ups. "per_frame"
-// is the wall-clock time a frame took on average.
+// is the wall-clock time a frame took on average. The GLES rows also count what each frame asks
+// of the GPU: draw calls (p50, p99, max), the draw calls left if the small pictures shared one
+// atlas (p99), and picture uploads a frame; gpu/View_N/WxH plays every station once that way, for
+// those counts alone.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/gles/GlesFrameFigures.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/texture/TextureCache.h"
 #include "game/app/DeploymentSettings.h"
@@ -63,6 +69,8 @@ void replay(benchmark::State& state, const std::string& station, const std::stri
   }
   eng::Director& director = eng::Director::getInstance();
   std::uint64_t frames = 0;
+  std::vector<double> drawCalls, withAtlas;
+  double uploads = 0;
   for (auto _ : state) {
     state.PauseTiming();
     eng::Director::reset();
@@ -91,7 +99,23 @@ void replay(benchmark::State& state, const std::string& station, const std::stri
       director.drawScene(renderer->renderer());
       renderer->flush();
       if (drawing == Drawing::Gles) glFinish();
+      if (const eng::gles::FrameCounts* counts = renderer->gpuCounts()) {
+        drawCalls.push_back(counts->drawCalls);
+        withAtlas.push_back(counts->drawCalls - counts->pictureChanges);
+        uploads += counts->uploads;
+      }
     }
+  }
+  if (!drawCalls.empty()) {
+    auto at = [](std::vector<double> v, double p) {
+      std::sort(v.begin(), v.end());
+      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+    };
+    state.counters["draw_calls_p50"] = at(drawCalls, 0.5);
+    state.counters["draw_calls_p99"] = at(drawCalls, 0.99);
+    state.counters["draw_calls_max"] = at(drawCalls, 1.0);
+    state.counters["atlas_draw_calls_p99"] = at(withAtlas, 0.99);
+    state.counters["uploads_per_frame"] = uploads / static_cast<double>(drawCalls.size());
   }
   state.counters["per_frame"] = benchmark::Counter(static_cast<double>(frames),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -118,6 +142,20 @@ int registerAll() {
           ->Iterations(1)
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);
+    }
+  }
+  for (const auto& [w, h] : sizes) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    for (int station = 1; station <= 7; ++station) {
+      const std::string scene = "View_" + std::to_string(station);
+      const std::string script = "view" + std::to_string(station) + ".script";
+      benchmark::RegisterBenchmark(("gpu/" + scene + "/" + size).c_str(),
+                                   [w = w, h = h, scene, script](benchmark::State& s) {
+                                     replay(s, scene, script, w, h, Drawing::Gles);
+                                   })
+          ->Unit(benchmark::kSecond)
+          ->UseRealTime()
+          ->Iterations(1);
     }
   }
   return 0;

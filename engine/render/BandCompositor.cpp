@@ -2,8 +2,11 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/render/AffineBilinear.h"
+#include "engine/render/ScaledCopies.h"
 #include "engine/texture/Texture.h"
 
 namespace eng {
@@ -84,6 +87,9 @@ void BandCompositor::execute(const DrawCommand& command) {
   if (!target_ || command.op == CompositeOp::Skip) return;
   PixelBox box = command.box.intersect(band_);
   if (box.isEmpty()) return;
+  // A new copy gets all of this band's rows, wherever the frame is drawn: the next frames
+  // draw from it everywhere.
+  if (command.copy && command.copy->state == ScaledCopy::State::Filling) fillCopy(command);
   pixman_region32_t clip;
   pixman_region32_t* within = nullptr;
   if (limited_) {
@@ -228,77 +234,159 @@ pixman_image_t* BandCompositor::tintMask(Color3B tint, std::uint8_t alpha) {
   return m;
 }
 
-void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
-  if (!cmd.texture) return;
+bool BandCompositor::prepareSource(const DrawCommand& cmd, Source& s) {
   pixman_image_t* full = wrap(*cmd.texture);
-  if (!full) return;
-  pixman_image_t* src = full;
-  pixman_image_t* sub = nullptr;
+  if (!full) return false;
+  s.image = full;
   if (cmd.srcX != 0 || cmd.srcY != 0 || cmd.srcW != cmd.texture->width() ||
       cmd.srcH != cmd.texture->height()) {
     // Only the source rectangle may be sampled: a sub-image over the same memory keeps the
     // bilinear filter from reaching into neighbouring pixels of the texture.
-    const std::uint32_t* first =
-        cmd.texture->pixels() + static_cast<std::ptrdiff_t>(cmd.srcY) * cmd.texture->width() + cmd.srcX;
-    sub = pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.srcW, cmd.srcH, const_cast<std::uint32_t*>(first),
-                                   cmd.texture->stride());
-    if (!sub) return;
-    pixman_image_set_filter(sub, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    src = sub;
+    s.sub = pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.srcW, cmd.srcH,
+                                     const_cast<std::uint32_t*>(firstPixel(cmd)), cmd.texture->stride());
+    if (!s.sub) return false;
+    pixman_image_set_filter(s.sub, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    s.image = s.sub;
   }
-  pixman_image_set_repeat(src, cmd.axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+  pixman_image_set_repeat(s.image, cmd.axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
 
   const double* m = cmd.inverse;
-  int shiftX = 0, shiftY = 0;
-  bool transformed = false;
   // A picture shown 1:1 on whole pixels needs no transform at all, which lets pixman take its
   // plain copying paths (backgrounds, buttons at scale 1).
   if (m[0] == 1.0 && m[1] == 0.0 && m[3] == 0.0 && m[4] == 1.0 && nearInteger(m[2]) && nearInteger(m[5])) {
-    pixman_image_set_transform(src, nullptr);
-    shiftX = static_cast<int>(std::lround(m[2]));
-    shiftY = static_cast<int>(std::lround(m[5]));
-  } else {
-    pixman_f_transform ft;
-    ft.m[0][0] = m[0], ft.m[0][1] = m[1], ft.m[0][2] = m[2];
-    ft.m[1][0] = m[3], ft.m[1][1] = m[4], ft.m[1][2] = m[5];
-    ft.m[2][0] = 0.0, ft.m[2][1] = 0.0, ft.m[2][2] = 1.0;
-    pixman_transform t;
-    if (!pixman_transform_from_pixman_f_transform(&t, &ft)) {
-      if (sub) pixman_image_unref(sub);
-      return;  // beyond pixman's 16.16 range: far too small to show anything anyway
+    pixman_image_set_transform(s.image, nullptr);
+    s.shiftX = static_cast<int>(std::lround(m[2]));
+    s.shiftY = static_cast<int>(std::lround(m[5]));
+    return true;
+  }
+  pixman_f_transform ft;
+  ft.m[0][0] = m[0], ft.m[0][1] = m[1], ft.m[0][2] = m[2];
+  ft.m[1][0] = m[3], ft.m[1][1] = m[4], ft.m[1][2] = m[5];
+  ft.m[2][0] = 0.0, ft.m[2][1] = 0.0, ft.m[2][2] = 1.0;
+  if (!pixman_transform_from_pixman_f_transform(&s.transform, &ft)) {
+    releaseSource(s);
+    return false;  // beyond pixman's 16.16 range: far too small to show anything anyway
+  }
+  pixman_image_set_transform(s.image, &s.transform);
+  s.transformed = true;
+  return true;
+}
+
+void BandCompositor::releaseSource(Source& s) {
+  if (s.sub) {
+    pixman_image_unref(s.sub);
+  } else if (s.image) {
+    pixman_image_set_transform(s.image, nullptr);
+  }
+  s = {};
+}
+
+const std::uint32_t* BandCompositor::firstPixel(const DrawCommand& cmd) {
+  return cmd.texture->pixels() + static_cast<std::ptrdiff_t>(cmd.srcY) * cmd.texture->width() + cmd.srcX;
+}
+
+void BandCompositor::fillCopy(const DrawCommand& cmd) {
+  ScaledCopy& copy = *cmd.copy;
+  const PixelBox rows = cmd.box.intersect(band_);
+  if (rows.isEmpty() || copy.width != cmd.box.width() || copy.height != cmd.box.height()) return;
+  Source s;
+  if (!prepareSource(cmd, s)) return;
+  std::uint32_t* first = copy.pixels.data() + static_cast<std::ptrdiff_t>(rows.y0 - cmd.box.y0) * copy.width;
+  const int h = rows.height();
+  pixman_image_t* into = pixman_image_create_bits(PIXMAN_a8r8g8b8, copy.width, h, first, copy.width * 4);
+  if (into) {
+    // This band's rows of the box, sampled as the scaled composite samples them.
+    pixman_image_composite32(PIXMAN_OP_SRC, s.image, nullptr, into, cmd.box.x0 - cmd.anchorX + s.shiftX,
+                             rows.y0 - cmd.anchorY + s.shiftY, 0, 0, 0, 0, copy.width, h);
+    pixman_image_unref(into);
+    const std::size_t n = static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(h);
+    if (!std::all_of(first, first + n, [](std::uint32_t p) { return p >= 0xff000000u; }))
+      copy.translucent.store(true, std::memory_order_relaxed);
+  }
+  releaseSource(s);
+}
+
+void BandCompositor::sampleTurned(const DrawCommand& cmd, const Source& s, int srcX, int srcY, int w, int h,
+                                  pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out) const {
+  const BilinearSource from{firstPixel(cmd), cmd.srcW, cmd.srcH, cmd.texture->width()};
+  const pixman_fixed_t ux = s.transform.matrix[0][0], uy = s.transform.matrix[1][0];
+  // Columns [x0, x1) of row y, measured from the composite's corner.
+  auto row = [&](int x0, int x1, int y) {
+    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * w + x0;
+    pixman_vector_t v{{pixman_int_to_fixed(srcX + x0) + pixman_fixed_1 / 2,
+                       pixman_int_to_fixed(srcY + y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+    if (!pixman_transform_point_3d(&s.transform, &v)) {
+      std::fill(to, to + (x1 - x0), 0u);
+      return;
     }
-    pixman_image_set_transform(src, &t);
-    transformed = true;
+    fetchAffineBilinear(from, v.vector[0], v.vector[1], ux, uy, x1 - x0, to);
+  };
+  if (!within) {
+    for (int y = 0; y < h; ++y) row(0, w, y);
+    return;
+  }
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(within, &n);
+  for (int i = 0; i < n; ++i) {
+    const pixman_box32_t& b = boxes[i];
+    const int x0 = std::max(b.x1 - dstX, 0), x1 = std::min(b.x2 - dstX, w);
+    if (x1 <= x0) continue;
+    for (int y = std::max(b.y1 - dstY, 0); y < std::min(b.y2 - dstY, h); ++y) row(x0, x1, y);
+  }
+}
+
+void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
+  if (!cmd.texture) return;
+  Source s;
+  pixman_image_t* copied = nullptr;
+  if (cmd.copy) {
+    // Already at its size on screen: composited as it is (execute filled this band's rows).
+    copied = pixman_image_create_bits(PIXMAN_a8r8g8b8, cmd.copy->width, cmd.copy->height,
+                                      cmd.copy->pixels.data(), cmd.copy->width * 4);
+    if (!copied) return;
+  } else if (!prepareSource(cmd, s)) {
+    return;
   }
 
   const bool tinted = !(cmd.tint == Color3B{255, 255, 255});
   pixman_image_t* plainMask = cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
   pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
+  pixman_op_t op = pixmanOp(cmd.op);
+  // An opaque picture laid OVER at full opacity covers what lies under it: a plain copy.
+  if (replacesItsBox(cmd)) op = PIXMAN_OP_SRC;
 
   // `within`, when given, is where in r to draw, in band coordinates.
   auto composite = [&](const PixelBox& r, pixman_region32_t* within) {
-    int srcX = r.x0 - cmd.anchorX + shiftX, srcY = r.y0 - cmd.anchorY + shiftY;
+    int srcX = r.x0 - cmd.anchorX + s.shiftX, srcY = r.y0 - cmd.anchorY + s.shiftY;
     const int dstX = r.x0, dstY = r.y0 - band_.y0, w = r.width(), h = r.height();
-    pixman_image_t* from = src;
+    pixman_image_t* from = s.image;
+    if (copied) {
+      from = copied;
+      srcX = r.x0 - cmd.box.x0, srcY = r.y0 - cmd.box.y0;
+    }
     pixman_image_t* sampled = nullptr;
-    if (transformed && (cmd.op != CompositeOp::Over || tinted)) {
-      // pixman filters a transformed picture fast only when it copies it or lays it OVER; for
-      // anything else (additive particles, tints, erasing) sample it once into scratch
-      // memory and compose from there untransformed.
+    if (s.transformed && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted)) {
+      // A turned picture is sampled by our own fetch (pixman has only a general, slow path for
+      // it); pixman filters a scaled one fast only when it copies it or lays it OVER. Either is
+      // sampled once into scratch memory and composed from there untransformed.
       const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
       if (scratch_.size() < need) scratch_.resize(need);
       sampled = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
       if (!sampled) return;
-      if (within) {
-        // Only what will be composed is sampled; the rest of the scratch is never read.
-        pixman_region32_t local;
-        pixman_region32_init(&local);
-        pixman_region32_copy(&local, within);
-        pixman_region32_translate(&local, -dstX, -dstY);
-        pixman_image_set_clip_region32(sampled, &local);
-        pixman_region32_fini(&local);
+      if (!cmd.axisAligned) {
+        sampleTurned(cmd, s, srcX, srcY, w, h, within, dstX, dstY, scratch_.data());
+      } else {
+        if (within) {
+          // Only what will be composed is sampled; the rest of the scratch is never read.
+          pixman_region32_t local;
+          pixman_region32_init(&local);
+          pixman_region32_copy(&local, within);
+          pixman_region32_translate(&local, -dstX, -dstY);
+          pixman_image_set_clip_region32(sampled, &local);
+          pixman_region32_fini(&local);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, sampled, srcX, srcY, 0, 0, 0, 0, w, h);
       }
-      pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, sampled, srcX, srcY, 0, 0, 0, 0, w, h);
       from = sampled;
       srcX = srcY = 0;
     }
@@ -312,8 +400,7 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
       pixman_image_set_component_alpha(from, 0);
     };
     if (!tinted || cmd.op == CompositeOp::OutReverse) {
-      pixman_image_composite32(pixmanOp(cmd.op), from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
-                               h);
+      pixman_image_composite32(op, from, plainMask, target_, srcX, srcY, 0, 0, dstX, dstY, w, h);
     } else if (cmd.op == CompositeOp::Over) {
       // Tinted OVER in two exact steps: make room for the picture's alpha, then add its tinted
       // colour. (One component-alpha OVER would also darken what shows through.)
@@ -323,8 +410,7 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
     } else if (cmd.op == CompositeOp::Add) {
       addTinted();
     } else {
-      pixman_image_composite32(pixmanOp(cmd.op), from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w,
-                               h);
+      pixman_image_composite32(op, from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w, h);
     }
     if (within) pixman_image_set_clip_region32(target_, nullptr);
     if (sampled) pixman_image_unref(sampled);
@@ -364,11 +450,8 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
       pixman_region32_fini(&region);
     }
   }
-  if (sub) {
-    pixman_image_unref(sub);
-  } else {
-    pixman_image_set_transform(src, nullptr);
-  }
+  if (copied) pixman_image_unref(copied);
+  releaseSource(s);
 }
 
 void BandCompositor::drawFill(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {

@@ -58,6 +58,25 @@ class BandCompositor {
     std::uint64_t lastFrame = 0;
   };
 
+  // The picture's pixels as pixman samples them: the texture, or a sub-image of its source
+  // rectangle, with the command's mapping set on it (none for a picture shown 1:1, which is
+  // shifted by whole pixels instead).
+  struct Source {
+    pixman_image_t* image = nullptr;
+    pixman_image_t* sub = nullptr;
+    int shiftX = 0, shiftY = 0;
+    bool transformed = false;
+    pixman_transform_t transform{};
+  };
+  bool prepareSource(const DrawCommand& command, Source& source);
+  void releaseSource(Source& source);
+  static const std::uint32_t* firstPixel(const DrawCommand& command);
+  // Samples this band's rows of a new scaled copy.
+  void fillCopy(const DrawCommand& command);
+  // Samples a turned picture into `out` (w x h, rows of w), inside `within` (band coordinates)
+  // when given; (srcX, srcY) is where the composite at (dstX, dstY) starts in the picture.
+  void sampleTurned(const DrawCommand& command, const Source& source, int srcX, int srcY, int w, int h,
+                    pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out) const;
   // `clip`, when given, is where in `box` to draw (band coordinates, at least two rectangles).
   void drawPicture(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
   void drawFill(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);

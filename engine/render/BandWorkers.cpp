@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace eng {
 
@@ -55,7 +56,14 @@ BandWorkers::~BandWorkers() {
 }
 
 void BandWorkers::takeBands() {
-  for (int band = nextBand_.fetch_add(1); band < bands_; band = nextBand_.fetch_add(1)) (*job_)(band);
+  for (int band = nextBand_.fetch_add(1); band < bands_; band = nextBand_.fetch_add(1)) {
+    try {
+      (*job_)(band);
+    } catch (...) {
+      std::lock_guard lock(failureMutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
 }
 
 void BandWorkers::wake() {
@@ -66,10 +74,6 @@ void BandWorkers::wake() {
 }
 
 void BandWorkers::run(const std::function<void(int)>& job) {
-  if (threads_.empty()) {
-    for (int band = 0; band < bands_; ++band) job(band);
-    return;
-  }
   wake();
   woken_ = false;
   job_ = &job;
@@ -80,8 +84,9 @@ void BandWorkers::run(const std::function<void(int)>& job) {
   takeBands();
   // The others are on their last bands by now: watching for them beats being put to sleep and
   // woken again.
-  awaitValue(busy_, 0);
+  if (!threads_.empty()) awaitValue(busy_, 0);
   job_ = nullptr;
+  if (std::exception_ptr failure = std::exchange(failure_, nullptr)) std::rethrow_exception(failure);
 }
 
 void BandWorkers::workerLoop() {

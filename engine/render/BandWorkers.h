@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,8 @@ class BandWorkers {
   // Wakes the workers ahead of run(): a woken thread takes a while to get going (longer still
   // on a virtual machine), and the caller can place its bands in the meantime. Optional.
   void wake();
+  // What a band throws (running out of memory, say) on any thread comes out of run() on the
+  // caller's, once every band has run; the first of them, if several throw.
   void run(const std::function<void(int band)>& job);
 
  private:
@@ -44,6 +48,8 @@ class BandWorkers {
   std::atomic<bool> stop_{false};
   std::atomic<int> nextBand_{0};
   bool woken_ = false;
+  std::mutex failureMutex_;
+  std::exception_ptr failure_;
 };
 
 }  // namespace eng

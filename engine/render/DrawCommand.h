@@ -13,6 +13,7 @@
 namespace eng {
 
 class Texture;
+struct ScaledCopy;
 
 // Half-open box of whole pixels: x0 <= x < x1, y0 <= y < y1.
 struct PixelBox {
@@ -66,6 +67,10 @@ struct DrawCommand {
   // picture has visible pixels); it is composited in strips of rows, each only as wide as the
   // outline within it, so the empty corners of its box cost nothing.
   ConvexOutline outline;
+
+  // A scaled Picture that stayed put: its samples over the box, kept from frame to frame
+  // (ScaledCopies). Filled by the bands as they draw it the first time, then composited from.
+  ScaledCopy* copy = nullptr;
 };
 
 }  // namespace eng

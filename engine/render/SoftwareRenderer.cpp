@@ -32,6 +32,12 @@ constexpr double roundsTotal() {
   return total;
 }
 static_assert(roundsTotal() > 0.999 && roundsTotal() < 1.001, "the rounds share out the whole frame");
+// Scaled copies a renderer of its own frame keeps, in frames' worth of pixels: redrawn whole,
+// a station's frame has three to four screens of still layers (the wall, the table, the
+// furniture); with changed regions the settled ones lie in the backdrop, and what stays above
+// changing pictures is far less.
+constexpr std::size_t kCopyFrames = 4;
+constexpr std::size_t kCopyFramesChangedOnly = 1;
 // A frame whose changes cover more than this share of it is redrawn whole.
 constexpr double kWholeShare = 0.7;
 
@@ -60,6 +66,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, int threads) {
     width = height = 0;
   }
   target_ = std::make_shared<Texture>(width, height, "<frame>");
+  ownFrame_ = true;
+  copies_.setBudget(defaultCopyBudget());
   setThreadCount(threads);
   if (bands_.empty()) rebuildBands();
 }
@@ -102,6 +110,20 @@ void SoftwareRenderer::setRedrawChangedOnly(bool on) {
   changedOnly_ = on;
   changes_.reset();
   backdrop_.release();
+  if (!copyBudgetChosen_) copies_.setBudget(defaultCopyBudget());
+}
+
+std::size_t SoftwareRenderer::defaultCopyBudget() const {
+  if (!ownFrame_) return 0;
+  return (changedOnly_ ? kCopyFramesChangedOnly : kCopyFrames) * static_cast<std::size_t>(target_->width()) *
+         static_cast<std::size_t>(target_->height());
+}
+
+void SoftwareRenderer::setScaledCopyBudget(std::size_t pixels) {
+  copyBudgetChosen_ = true;
+  if (pixels == copies_.budget()) return;
+  flush();
+  copies_.setBudget(pixels);
 }
 
 void SoftwareRenderer::rebuildBands() {
@@ -143,7 +165,9 @@ PixelBox SoftwareRenderer::clipBox() const {
 
 void SoftwareRenderer::submit(const DrawCommand& command) {
   if (command.box.isEmpty()) return;
-  if (threads_ == 1 && !changedOnly_) {
+  // With scaled copies the frame is recorded even on one thread: which pictures are still is
+  // known at flush, and a copy that covers what lies under it spares drawing that.
+  if (threads_ == 1 && !changedOnly_ && copies_.budget() == 0) {
     bands_.front()->execute(command);
     drewAtOnce_ = true;
   } else {
@@ -288,6 +312,26 @@ void SoftwareRenderer::popClip() {
   clips_.pop_back();
 }
 
+// A command wholly inside the box of a later one that replaces every pixel of its box (an
+// opaque copy laid on as a plain copy, a clear) is not drawn: nothing of it would show. The
+// clear under a station's wall is the usual one. A copy still to be filled is drawn anyway.
+void SoftwareRenderer::skipCovered(std::vector<DrawCommand>& commands) {
+  std::vector<PixelBox> covers;
+  for (std::size_t i = commands.size(); i-- > 0;) {
+    DrawCommand& c = commands[i];
+    const bool filling = c.copy && c.copy->state == ScaledCopy::State::Filling;
+    const bool covered = std::any_of(covers.begin(), covers.end(),
+                                     [&c](const PixelBox& b) { return c.box.intersect(b) == c.box; });
+    if (covered && !filling) {
+      c.op = CompositeOp::Skip;
+      continue;
+    }
+    const bool replaces = (c.kind == DrawCommand::Kind::Fill && c.op == CompositeOp::Src) ||
+                          (c.kind == DrawCommand::Kind::Picture && c.outline.empty() && replacesItsBox(c));
+    if (replaces) covers.push_back(c.box);
+  }
+}
+
 // Rough cost of composing one pixel of a command, in nanoseconds as measured on a server
 // core: pixman filters a turned picture several times slower than a scaled one laid OVER,
 // which is slower than a copy; additive and tinted pictures take two passes.
@@ -345,6 +389,7 @@ void SoftwareRenderer::placeBands(const Pass& pass) {
   };
   const std::vector<DrawCommand>& commands = *pass.commands;
   for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].op == CompositeOp::Skip) continue;
     addWithin(commands[i], static_cast<int>(i) < pass.layers ? pass.fill : pass.within);
   }
   if (pass.layers > 0) {
@@ -411,6 +456,15 @@ void SoftwareRenderer::flush() {
   const PixelBox whole{0, 0, target_->width(), target_->height()};
   damage_.clear();
   Pass pass{&recorded_};
+  bool drawn = drewAtOnce_;
+  // The backdrop's layers are kept composed there: they need no copies of their own.
+  auto draw = [&] {
+    for (std::size_t i = static_cast<std::size_t>(pass.layers); i < recorded_.size(); ++i)
+      copies_.assign(recorded_[i]);
+    if (!changedOnly_) skipCovered(recorded_);
+    drawRecorded(pass);
+    drawn = true;
+  };
   if (changedOnly_) {
     const bool startsCleared = !recorded_.empty() && recorded_.front().kind == DrawCommand::Kind::Fill &&
                                recorded_.front().op == CompositeOp::Src && recorded_.front().box == whole;
@@ -436,19 +490,20 @@ void SoftwareRenderer::flush() {
         pass.fill = &backdrop_.missing(damage_);
         pass.backdrop = backdrop_.pixels();
       }
-      if (!damage_.empty()) drawRecorded(pass);
+      if (!damage_.empty()) draw();
     } else {
       // What lay under this frame's first call is last frame's picture; only a full redraw
       // gives the same pixels.
       changes_.reset();
       backdrop_.reset();
       damage_.push_back(whole);
-      drawRecorded(pass);
+      draw();
     }
   } else {
     damage_.push_back(whole);
-    drawRecorded(pass);
+    if (!recorded_.empty()) draw();
   }
+  copies_.endFrame(drawn);
   recorded_.clear();
   drewAtOnce_ = false;
   if (!damage_.empty()) target_->markChanged();

@@ -1,7 +1,8 @@
 // The software backend of Renderer: composites pictures, fills and clips with pixman into a
 // premultiplied a8r8g8b8 picture of whole pixels (its own frame, or a render texture's
-// pixels). On one thread every call draws at once; with several threads the calls are recorded
-// and flush() replays them band by band, each band of rows on its own thread. Asked to redraw
+// pixels). The calls are recorded and flush() replays them, with several threads band by band,
+// each band of rows on its own thread; on one thread without scaled copies (a render
+// texture's renderer) every call draws at once. Asked to redraw
 // only what changed, it records every frame and redraws just the rectangles where this frame's
 // calls differ from the last one's.
 #pragma once
@@ -15,6 +16,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadMapping.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledCopies.h"
 
 namespace eng {
 
@@ -59,6 +61,16 @@ class SoftwareRenderer final : public Renderer {
   const std::vector<PixelBox>& damage() const { return damage_; }
   bool frameChanged() const override { return !damage_.empty(); }
 
+  // Pictures drawn scaled (unturned) that stay put from one frame to the next are scaled once
+  // into a copy at their size on screen and composited from it while they stay (the same
+  // bytes as scaling them every frame). The copies, with spare memory kept for the next ones,
+  // hold at most `pixels` pixels; 0 turns them off. At the bound, further pictures are scaled
+  // every frame as before. Unless set here, a renderer of its own frame keeps four targets'
+  // worth, one with setRedrawChangedOnly (the backdrop keeps the settled layers); one drawing
+  // into a render texture keeps none (its passes seldom repeat).
+  void setScaledCopyBudget(std::size_t pixels);
+  const ScaledCopies& scaledCopies() const { return copies_; }
+
   // Fills the whole target with a straight-alpha colour, whatever clip is in force.
   void clear(Color4F color);
 
@@ -89,6 +101,7 @@ class SoftwareRenderer final : public Renderer {
 
  private:
   void submit(const DrawCommand& command);
+  static void skipCovered(std::vector<DrawCommand>& commands);
   void rebuildBands();
   // What one flush draws: `commands` inside `within` (everywhere when null); with `layers`,
   // the first that many through the backdrop (drawn into it inside `fill`, then copied).
@@ -114,6 +127,10 @@ class SoftwareRenderer final : public Renderer {
   bool drewAtOnce_ = false;  // one thread, full redraws: something was drawn since the last flush
   FrameDamage changes_;
   Backdrop backdrop_;
+  ScaledCopies copies_;
+  bool ownFrame_ = false;          // drawing into a frame of its own, not a render texture's
+  bool copyBudgetChosen_ = false;  // set by setScaledCopyBudget: kept whatever the mode
+  std::size_t defaultCopyBudget() const;
   std::vector<PixelBox> damage_;
   std::vector<PixelBox> clips_;
   std::vector<std::unique_ptr<BandCompositor>> bands_;

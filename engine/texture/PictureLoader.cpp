@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <new>
+#include <system_error>
 
 #include "engine/image/PngFastPath.h"
 #include "engine/texture/Texture.h"
@@ -34,7 +37,11 @@ PictureLoader& PictureLoader::shared() {
 PictureLoader::PictureLoader() {
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned count = cores > 1 ? std::min(cores - 1, kMaxThreads) : 0;
-  for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  try {
+    for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // Short of memory for another thread's stack: the threads there are do the work.
+  }
   loaderAlive.store(!threads_.empty());
 }
 
@@ -85,7 +92,7 @@ std::unique_ptr<PictureLoader::Job> PictureLoader::start(std::vector<std::uint8_
   job->error = error;
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back({job->texture.get(), std::move(error), std::move(bytes)});
+    tasks_.push_back({job->texture, std::move(error), std::move(bytes)});
   }
   wake_.notify_one();
   return job;
@@ -107,8 +114,9 @@ std::vector<PixelBuffer> PictureLoader::keep(PixelBuffer pixels) {
     return freed;
   }
   pixels.clear();
-  sparePixels_ += pixels.capacity();
+  const std::size_t kept = pixels.capacity();
   spare_.push_back(std::move(pixels));
+  sparePixels_ += kept;
   std::sort(spare_.begin(), spare_.end(),
             [](const PixelBuffer& a, const PixelBuffer& b) { return a.capacity() > b.capacity(); });
   while (sparePixels_ > kSparePixels) {
@@ -136,7 +144,14 @@ void PictureLoader::work() {
       Task task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
-      task.texture->decodeInto(task.bytes, task.error.get());
+      // Nothing thrown may end the process on this thread: the picture then shows nothing, and
+      // its error line says why (decodeInto() itself says so when memory runs out).
+      try {
+        task.texture->decodeInto(task.bytes, task.error.get());
+      } catch (const std::exception& e) {
+        *task.error = std::string("its decoding failed: ") + e.what();
+      }
+      std::vector<std::uint8_t>().swap(task.bytes);
       {
         // The last touch of the texture: once a user sees it decoded it may let it go.
         std::lock_guard ready(readyMutex_);
@@ -146,8 +161,14 @@ void PictureLoader::work() {
     } else {
       // Only when nothing waits to be decoded: handing memory back takes the process's memory
       // map lock, which the decodes need for every page they touch first.
-      std::vector<PixelBuffer> freed = keep(std::move(garbage_.front()));
+      PixelBuffer pixels = std::move(garbage_.front());
       garbage_.pop_front();
+      std::vector<PixelBuffer> freed;
+      try {
+        freed = keep(std::move(pixels));
+      } catch (const std::bad_alloc&) {
+        // No room to note it among the spares: it is simply freed.
+      }
       lock.unlock();
       freed.clear();  // outside the lock
     }

@@ -37,8 +37,8 @@ class PictureLoader {
     // decoded (its pixels then stay transparent).
     std::shared_ptr<const std::string> error;
   };
-  // The caller keeps the texture until it is decoded (the loader holds no reference of its own,
-  // so once a picture is decoded, only its users own it).
+  // The loader holds the texture until it is decoded, and then lets go of it: once a picture is
+  // decoded only its users own it, and one they let go of while it decodes goes after that.
   std::unique_ptr<Job> start(std::vector<std::uint8_t>&& bytes, const std::string& name);
   // Blocks until the loader is done with `texture`'s pixels.
   static void waitUntilDecoded(const Texture& texture);
@@ -60,7 +60,7 @@ class PictureLoader {
  private:
   PictureLoader();
   struct Task {
-    Texture* texture = nullptr;
+    std::shared_ptr<Texture> texture;
     std::shared_ptr<std::string> error;
     std::vector<std::uint8_t> bytes;
   };

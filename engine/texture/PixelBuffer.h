@@ -2,6 +2,9 @@
 // written (calloc: a large block comes straight from the system, whose new pages are zero and
 // cost nothing until first touched), and whose growth within memory it already holds leaves
 // the words as they were, because a decoder writes every one of them.
+// A large block (a background, a frame) is mapped on its own and asked for in huge pages where
+// the system has them: touching fresh memory a 4 KiB page at a time cost more than decoding into
+// it (a 3080 x 1832 background: some 90 ms of page faults on one loaded core, 2 ms in 2 MiB pages).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,18 @@
 
 namespace eng {
 
+// Blocks from this size up are mapped on their own (mapPixelBlock); under AddressSanitizer none
+// is, so that it still sees every read past a picture's end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargePixelBlock = SIZE_MAX;
+#else
+constexpr std::size_t kLargePixelBlock = std::size_t{2} << 20;
+#endif
+// Fresh zeroed memory of `bytes`, starting on a huge page's boundary and asked for in huge pages;
+// nullptr when there is none.
+void* mapPixelBlock(std::size_t bytes) noexcept;
+void unmapPixelBlock(void* block, std::size_t bytes) noexcept;
+
 template <class T>
 struct PixelAllocator {
   using value_type = T;
@@ -21,10 +36,18 @@ struct PixelAllocator {
   PixelAllocator(const PixelAllocator<U>&) noexcept {}
 
   T* allocate(std::size_t n) {
-    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-    throw std::bad_alloc();
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    void* p = n * sizeof(T) >= kLargePixelBlock ? mapPixelBlock(n * sizeof(T)) : std::calloc(n, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) >= kLargePixelBlock) {
+      unmapPixelBlock(p, n * sizeof(T));
+    } else {
+      std::free(p);
+    }
+  }
 
   // Value-initialising construction (what resize() asks for) leaves the word as it is;
   // anything given a value still gets it.

@@ -43,7 +43,7 @@ Texture::Texture(int width, int height, std::string name)
 }
 
 // While a picture is decoded its loader task holds it, so it cannot go before it is done (only
-// when the loader drops its tasks at exit).
+// when the loader drops its tasks at exit, undecoded).
 Texture::~Texture() { PictureLoader::freeLater(pixels_); }
 
 std::shared_ptr<Texture> Texture::fromImage(const Image& image, std::string name) {
@@ -85,6 +85,19 @@ void Texture::decodeInto(std::span<const std::uint8_t> bytes, std::string* error
   // Our own pictures go straight into the texture's memory (a large one into memory a picture
   // gone before used); anything else through an Image.
   const std::size_t room = (premultipliedDecodeBytes(width_, height_) + 3) / 4;
+  try {
+    decodeOrClear(bytes, room, count, error);
+  } catch (const std::bad_alloc&) {
+    // Whatever it held goes back, so the rest of the scene's pictures have a chance.
+    PixelBuffer().swap(pixels_);
+    hulls_.clear();
+    *error = "not enough memory to decode its " + std::to_string(width_) + " x " + std::to_string(height_) +
+             " pixels";
+  }
+}
+
+void Texture::decodeOrClear(std::span<const std::uint8_t> bytes, std::size_t room, std::size_t count,
+                            std::string* error) {
   if (pixels_.capacity() < room) {
     PixelBuffer spare = PictureLoader::takeSpare(room);
     if (spare.capacity() >= room) pixels_.swap(spare);
@@ -110,6 +123,15 @@ void Texture::decodeInto(std::span<const std::uint8_t> bytes, std::string* error
   if (decoded && count > 0) {
     hulls_.push_back({0, 0, width_, height_, VisibleHull::of(pixels_.data(), width_, height_, width_)});
   }
+}
+
+void Texture::emptyIfUndecoded() {
+  waitUntilDecoded();
+  if (pixels_.size() == static_cast<size_t>(width_) * static_cast<size_t>(height_)) return;
+  width_ = 0;
+  height_ = 0;
+  PixelBuffer().swap(pixels_);
+  hulls_.clear();
 }
 
 void Texture::setContentScale(float scale) {

@@ -42,6 +42,10 @@ class Texture {
   // the picture transparent and says why in `error`. The loader then marks it decoded.
   void decodeInto(std::span<const std::uint8_t> bytes, std::string* error);
   bool isDecoded() const { return !pending_.load(std::memory_order_acquire); }
+  // Once decoded: a picture the loader found no memory for becomes the empty picture (0 x 0),
+  // so nothing reads pixels it does not have. Called by the thread that uses it (the loader
+  // never changes a picture's size, which that thread reads at any time).
+  void emptyIfUndecoded();
   void waitUntilDecoded() const {
     if (!isDecoded()) waitForLoader();
   }
@@ -87,6 +91,9 @@ class Texture {
  private:
   friend class PictureLoader;  // clears `pending_`
   void premultiply(const Image& image);
+  // decodeInto()'s work, which may run out of memory.
+  void decodeOrClear(std::span<const std::uint8_t> bytes, std::size_t room, std::size_t count,
+                     std::string* error);
   void waitForLoader() const;
 
   int width_;

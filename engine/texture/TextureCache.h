@@ -13,8 +13,16 @@
 // which comes at content scale 2; without one the plain picture comes at scale 1, which is no
 // error. A full path (a picture this game saved into the writable folder, such as the photo)
 // comes at the director's content scale, the scale its render texture was made at.
+// A picture the cache lets go of (removeAllTextures) while a sprite still shows it is shared again
+// when it is asked for, not decoded a second time beside it: a station empties the cache as it is
+// left, and the next one asks for the same kitchen backdrop while the last still shows it. A
+// picture of the writable folder (a full path) is read afresh, since the game writes it anew.
+// The pictures held are bounded in pixels (setPixelLimit): a small file can ask for a quarter of
+// a gigabyte, so the picture that would take them past the bound is refused with one error line
+// naming it, after the pictures only the cache still holds are let go.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +38,14 @@ class TextureCache {
 
   // The folder of the twice-size pictures, inside every asset root.
   static constexpr const char* kTwiceSizeFolder = "hd";
+  // Pixels the cached pictures may hold in all (512 MiB of them): several times what the
+  // heaviest scene holds with the twice-size pictures, and two of the largest picture the
+  // decoders take.
+  static constexpr std::size_t kDefaultPixelLimit = std::size_t{128} << 20;
+  void setPixelLimit(std::size_t pixels) { pixelLimit_ = pixels; }
+  std::size_t pixelLimit() const { return pixelLimit_; }
+  // The pixels of every picture in the cache.
+  std::size_t heldPixels() const;
 
   // The cached picture, loading it on first use; nullptr (after one error line) on failure.
   // A name cached while the content scale was on the other side of 1 is looked up again.
@@ -39,7 +55,16 @@ class TextureCache {
   void addTexture(const std::string& key, std::shared_ptr<Texture> texture);
   std::shared_ptr<Texture> getTextureForKey(const std::string& key) const;
 
-  // Waits for the pictures still being decoded and reports those that failed.
+  // Starts decoding pictures the next scene will ask for, while this one runs (once the pictures
+  // this one still waits for are decoded, at the latest at its next frame): they are held
+  // (through removeAllTextures() too) until a scene asks for them, or until the next call, and
+  // no frame waits for them before then. Those of an earlier call not asked for are let go.
+  void decodeAhead(const std::vector<std::string>& files);
+  // Lets go of the pictures decoded ahead that no scene asked for (a run of the game ends).
+  void dropDecodedAhead() { decodeAhead({}); }
+
+  // Waits for the pictures still being decoded (but those decoded ahead that no scene has asked
+  // for yet) and reports those that failed.
   void finishLoading();
 
   void removeAllTextures();
@@ -54,12 +79,30 @@ class TextureCache {
     std::shared_ptr<const std::string> error;
   };
   enum class LookedUp { AtAnyScale, Plain, TwiceSize };
+  // Whether a picture of this size may join those held (making room first if it must); false
+  // after one error line naming it.
+  bool makeRoomFor(const std::string& file, const std::string& path, int width, int height);
   struct Entry {
     std::shared_ptr<Texture> texture;
     LookedUp lookedUp = LookedUp::AtAnyScale;
   };
   std::unordered_map<std::string, Entry> textures_;
+  // Pictures let go of by removeAllTextures() that may still be shown somewhere.
+  struct LetGo {
+    std::weak_ptr<Texture> texture;
+    LookedUp lookedUp;
+  };
+  std::unordered_map<std::string, LetGo> letGo_;
+  // Pictures decoded ahead that no scene has asked for yet, and those of them still decoding.
+  std::vector<std::shared_ptr<Texture>> ahead_;
+  std::vector<Loading> aheadLoading_;
+  std::vector<std::string> aheadWanted_;  // started once this scene's own pictures are decoded
+  bool quiet_ = false;                    // decoding ahead: failures are said when a scene asks
+  void startAhead();
+  // A picture decoded ahead that is asked for: it is the scene's from now on.
+  void takeAhead(const std::shared_ptr<Texture>& texture);
   std::vector<Loading> loading_;
+  std::size_t pixelLimit_ = kDefaultPixelLimit;
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include "game/app/SceneTable.h"
 #include "game/app/SoundStatus.h"
 #include "game/panel/PanelHost.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ void SettingPanel::leaveThroughNext() {
 }
 
 void SettingPanel::EnableNextButton() {
+  if (const SceneExit* route = wayOut(WayOut::Next); route != nullptr && !route->to.empty())
+    DecodeAheadFor(std::string(route->to));
   const float scale = ParticleScale();
   // Enabled again (a drink station whose choice changed) it pulses once, not twice over.
   nextButton_->stopAllActions();

@@ -15,6 +15,7 @@
 #include "game/app/NativeBridge.h"
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -158,6 +159,9 @@ bool LevelScreen::onTouchBegan() {
       dispatcher.setEnabled(false);
       unscheduleAllCallbacks();
       starBurst_->resetSystem();
+      if (const SceneExit* way = FindWayOut("LevelScreen", WayOut::Next, i)) {
+        DecodeAheadFor(std::string(way->to));  // while the dish's press plays
+      }
       pictures_[i]->runAction(eng::Sequence::create(
           {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
            eng::DelayTime::create(0.5f),

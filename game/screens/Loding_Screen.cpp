@@ -16,6 +16,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 constexpr float kTouchGate = 1.2f;
@@ -82,6 +83,10 @@ bool Loding_Screen::init() {
 
   // Touches are accepted and do nothing; the panel switched input off before it came here.
   ListenForTouches(this, &touchLocation_);
+  // The screen leaves on its own.
+  if (const SceneExit* way = FindWayOut("Loding_Screen", WayOut::Next, WhichLevel)) {
+    DecodeAheadFor(std::string(way->to));
+  }
   return true;
 }
 

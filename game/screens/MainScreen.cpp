@@ -22,6 +22,7 @@
 #include "game/app/SceneInput.h"
 #include "game/app/SceneRoute.h"
 #include "game/app/SoundStatus.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ bool MainScreen::onTouchBegan() {
 
   if (play_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kPlaySound);
+    DecodeAheadFor("View_1");  // while the button's press plays
     eng::Director::getInstance().getEventDispatcher().setEnabled(false);
     unscheduleAllCallbacks();
     starBurst_->resetSystem();

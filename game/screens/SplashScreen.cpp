@@ -4,6 +4,7 @@
 #include "game/ads/AdNetwork.h"
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRoute.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 constexpr float kHostAdsAfter = 0.1f;     // seconds after creation
@@ -38,6 +39,7 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::setPackageName() {
+  DecodeAheadFor("MainScreen");  // it follows on its own, once the first frames are shown
   AdNetwork::AndroidAllAdLoad();
   runAction(eng::Sequence::create({eng::DelayTime::create(kKitAfterHostAds), eng::CallFunc::create([this] {
                                      AdNetwork::initAdKit();

@@ -16,6 +16,7 @@
 #include "game/app/GameGlobals.h"
 #include "game/app/SceneRoute.h"
 #include "game/panel/SettingPanel.h"
+#include "game/screens/ScenePictures.h"
 
 namespace {
 
@@ -431,6 +432,7 @@ bool View_6::AllFlyersDone() const {
 // --- The finished-drink popup ------------------------------------------------------------------------
 
 void View_6::PopupCreate() {
+  DecodeAheadFor("Loding_Screen");  // the card's button leads there
   busy_ = true;
   isPlayAreaPopupOpen = true;
   if (popupLayer_ != nullptr) popupLayer_->removeFromParent();

@@ -44,6 +44,7 @@ class GlesFrame final : public FrameRenderer {
   eng::Image toImage() override { return renderer_->toImage(); }
   void present(PlayerWindow& window) override { window.swap(); }
   std::string describe() const override { return name_; }
+  const eng::gles::FrameCounts* gpuCounts() const override { return &device_->lastFrame(); }
 
  private:
   // Declared first, so that the GL objects go while their context is still there.

@@ -13,6 +13,9 @@
 namespace eng {
 class Renderer;
 }
+namespace eng::gles {
+struct FrameCounts;
+}
 
 namespace player {
 
@@ -36,6 +39,8 @@ class FrameRenderer {
   virtual void present(PlayerWindow& window) = 0;
   // One line for the start of the run, naming the renderer.
   virtual std::string describe() const = 0;
+  // The GPU's draw calls and uploads of the last frame flushed; null for the software renderer.
+  virtual const eng::gles::FrameCounts* gpuCounts() const { return nullptr; }
 };
 
 }  // namespace player

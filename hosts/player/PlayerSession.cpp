@@ -83,6 +83,7 @@ PlayerSession::~PlayerSession() {
   destroyAppDelegate();
   eng::Director::reset();
   // The pictures the last scene left in the cache go with it: a later run starts with none.
+  eng::TextureCache::getInstance().dropDecodedAhead();
   eng::TextureCache::getInstance().removeAllTextures();
   bridge::setHostBridge(nullptr);
   eng::UrlOpener::setHandler({});

@@ -78,6 +78,7 @@ void GlesDevice::drawQuads(const Vertex* vertices, int quads) {
                vertices, GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   program_.use();
+  ++counts().drawCalls;
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
 }
 

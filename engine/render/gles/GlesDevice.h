@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/render/DrawCommand.h"
+#include "engine/render/gles/GlesFrameFigures.h"
 #include "engine/render/gles/GlesProgram.h"
 #include "engine/render/gles/GlesTextures.h"
 
@@ -41,8 +42,15 @@ class GlesDevice : public std::enable_shared_from_this<GlesDevice> {
   std::uint64_t generation() const { return generation_; }
 
   GlesTextures& textures() { return textures_; }
-  // Counts a frame for the copies' clean-up; the screen's owner calls it once per frame.
-  void endFrame() { textures_.endFrame(); }
+  // Counts a frame for the copies' clean-up and the figures; the screen's owner calls it once
+  // per frame.
+  void endFrame() {
+    textures_.endFrame();
+    figures_.endFrame();
+  }
+  // Draw calls and uploads of the frame being drawn, and of the last one ended.
+  FrameCounts& counts() { return figures_.current(); }
+  const FrameCounts& lastFrame() const { return figures_.lastFrame(); }
 
   // Binds the white 1 x 1 picture fills sample.
   void bindWhite() const;
@@ -58,7 +66,8 @@ class GlesDevice : public std::enable_shared_from_this<GlesDevice> {
   bool build(std::string* error);
 
   GlesProgram program_;
-  GlesTextures textures_;
+  FrameFigures figures_;
+  GlesTextures textures_{figures_};
   GLuint white_ = 0;
   GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
   std::uint64_t generation_ = 1;

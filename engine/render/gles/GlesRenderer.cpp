@@ -83,6 +83,8 @@ bool GlesRenderer::prepareFramebuffer() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // Starts from the pixels as they are: a pass that does not clear draws over them.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, target_->pixels());
+  ++device_->counts().uploads;
+  device_->counts().uploadedBytes += static_cast<std::uint64_t>(width_) * height_ * 4;
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
@@ -123,9 +125,13 @@ void GlesRenderer::clear(Color4F color) {
 }
 
 void GlesRenderer::add(const Batch& batch, const Vertex (&quad)[4]) {
-  if (batch.texture != batch_.texture || batch.op != batch_.op ||
-      vertices_.size() >= static_cast<std::size_t>(GlesDevice::kMaxQuads) * 4)
+  const bool full = vertices_.size() >= static_cast<std::size_t>(GlesDevice::kMaxQuads) * 4;
+  if (batch.texture != batch_.texture || batch.op != batch_.op || full) {
+    // Only the picture changed, between two that one atlas could hold: a call an atlas saves.
+    if (!vertices_.empty() && !full && batch.op == batch_.op && fitsAtlas(batch) && fitsAtlas(batch_))
+      ++device_->counts().pictureChanges;
     flush();
+  }
   batch_ = batch;
   vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
 }
@@ -138,9 +144,10 @@ void GlesRenderer::drawTexture(const TextureQuad& quad) {
 
   Batch batch;
   batch.op = op;
-  batch.texture = device_->textures().bind(*tex);
-  batch.textureWidth = tex->width();
-  batch.textureHeight = tex->height();
+  const GlesTextures::Placement placed = device_->textures().bind(*tex);
+  batch.texture = placed.name;
+  batch.textureWidth = placed.width;
+  batch.textureHeight = placed.height;
 
   const double* m = q.toFrame;
   // Sub-image pixel corners of the quad, and for an unturned picture the frame corners snapped
@@ -168,15 +175,17 @@ void GlesRenderer::drawTexture(const TextureQuad& quad) {
     }
   }
   const float a = static_cast<float>(q.alpha) / 255.0f;
+  // In the picture's place in its GL texture (an atlas page shared with others, or its own).
+  const double px = placed.x, py = placed.y;
   for (int k = 0; k < 4; ++k) {
-    v[k].u = static_cast<float>(us[k] + q.subX0);
-    v[k].v = static_cast<float>(vs[k] + q.subY0);
+    v[k].u = static_cast<float>(us[k] + q.subX0 + px);
+    v[k].v = static_cast<float>(vs[k] + q.subY0 + py);
     v[k].r = quad.tint.r / 255.0f * a;
     v[k].g = quad.tint.g / 255.0f * a;
     v[k].b = quad.tint.b / 255.0f * a;
     v[k].a = a;
-    v[k].bx0 = static_cast<float>(q.subX0), v[k].by0 = static_cast<float>(q.subY0);
-    v[k].bx1 = static_cast<float>(q.subX1), v[k].by1 = static_cast<float>(q.subY1);
+    v[k].bx0 = static_cast<float>(q.subX0 + px), v[k].by0 = static_cast<float>(q.subY0 + py);
+    v[k].bx1 = static_cast<float>(q.subX1 + px), v[k].by1 = static_cast<float>(q.subY1 + py);
     v[k].fade = q.axisAligned ? 0.0f : 1.0f;
   }
   add(batch, v);

@@ -62,6 +62,11 @@ class GlesRenderer final : public Renderer {
   };
   bool prepareFramebuffer();
   void add(const Batch& batch, const Vertex (&quad)[4]);
+  // Pictures that one atlas page could hold with others (the white picture of fills too): the
+  // calls left between two of them are those a page of their own would still save.
+  static bool fitsAtlas(const Batch& b) {
+    return b.textureWidth <= GlesTextures::kPageSize && b.textureHeight <= GlesTextures::kPageSize;
+  }
   PixelBox clipBox() const;
   // Everything in `clear`'s colour order for this target (offscreen targets swap red and blue).
   bool offscreen() const { return target_ != nullptr; }

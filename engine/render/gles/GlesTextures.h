@@ -2,12 +2,19 @@
 // the picture's version changes, dropped after a while unused. Render textures register the
 // GL texture they draw into, which this never uploads over while their pass is current nor
 // frees.
+// Small pictures (up to kMaxPiece pixels a side) share atlas pages of kPageSize pixels: one
+// after another with the same blend then draw in one call, where each took a call of its own.
+// A page is packed in shelves and freed once none of its pictures has been used for
+// kUnusedFrames frames; the shader keeps each picture's samples inside its own part of the page.
 #pragma once
 
 #include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/gles/GlesFrameFigures.h"
 
 namespace eng {
 class Texture;
@@ -17,11 +24,25 @@ namespace eng::gles {
 
 class GlesTextures {
  public:
+  // Uploads are counted into `figures`' frame.
+  explicit GlesTextures(FrameFigures& figures) : figures_(figures) {}
+  GlesTextures(const GlesTextures&) = delete;
+  GlesTextures& operator=(const GlesTextures&) = delete;
+
   // Frames a copy may go unused before it is freed.
   static constexpr std::uint64_t kUnusedFrames = 600;
+  // Atlas pages, and the largest picture that goes into one (pixels a side).
+  static constexpr int kPageSize = 2048;
+  static constexpr int kMaxPiece = 512;
 
+  // Where a picture's pixels are on the GPU: the GL texture and, in it, the picture's corner.
+  struct Placement {
+    GLuint name = 0;
+    int x = 0, y = 0;
+    int width = 1, height = 1;  // of the GL texture
+  };
   // The GL texture showing `texture`'s current pixels (uploaded if stale), bound to unit 0.
-  GLuint bind(const Texture& texture);
+  Placement bind(const Texture& texture);
   // A render texture's own GL texture: its pixels are current at the texture's version now.
   void adopt(const Texture& texture, GLuint name);
   // The render texture's version changed through drawing on the GPU: the copy is current.
@@ -33,6 +54,7 @@ class GlesTextures {
   // Frees everything (on the context) or, after the context is lost, only forgets the names.
   void clear(bool contextAlive);
   std::size_t size() const { return copies_.size(); }
+  std::size_t pages() const { return pages_.size(); }
 
  private:
   struct Copy {
@@ -42,10 +64,28 @@ class GlesTextures {
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
     bool adopted = false;
+    int page = -1;  // its atlas page, or -1 for a texture of its own
+    int x = 0, y = 0;
   };
-  static void upload(const Texture& texture, Copy& copy);
+  struct Shelf {
+    int y, height, used;  // pixels
+  };
+  struct Page {
+    GLuint name = 0;
+    std::vector<Shelf> shelves;
+    int top = 0;   // the first row no shelf holds
+    int live = 0;  // pictures in it
+  };
+  void upload(const Texture& texture, Copy& copy);
+  // Room for a w x h picture in a page (a new one if need be); false when it has none.
+  bool place(int w, int h, Copy& copy);
+  // Frees the copy's GL texture or its place in a page.
+  void release(Copy& copy, bool contextAlive);
 
+  FrameFigures& figures_;
   std::unordered_map<const Texture*, Copy> copies_;
+  std::unordered_map<int, Page> pages_;
+  int nextPage_ = 0;
   std::uint64_t frame_ = 0;
 };
 

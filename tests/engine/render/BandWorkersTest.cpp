@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 #include "engine/render/BandWorkers.h"
@@ -26,6 +27,27 @@ TEST(BandWorkers, RunsEveryBandOncePerRunAndShutsDownWhenWokenForNothing) {
   }
   BandWorkers woken(4, 8);
   woken.wake();
+}
+
+// A band that runs out of memory (or throws anything) on a worker thread must not end the
+// process there: the failure comes out of run() on the caller's thread, once every band is
+// done, and the workers draw the next frame as before.
+TEST(BandWorkers, AFailureOnAnyThreadComesOutOfRunOnTheCallersThread) {
+  for (int threads : {1, 4}) {
+    BandWorkers workers(threads, 4 * threads);
+    for (int failing : {0, 4 * threads - 1}) {
+      std::atomic<int> ran{0};
+      const std::function<void(int)> job = [&](int band) {
+        ran.fetch_add(1);
+        if (band == failing) throw std::bad_alloc();
+      };
+      EXPECT_THROW(workers.run(job), std::bad_alloc) << threads << " threads, band " << failing;
+      EXPECT_EQ(ran.load(), 4 * threads) << "the other bands still ran";
+    }
+    std::atomic<int> ran{0};
+    workers.run([&](int) { ran.fetch_add(1); });
+    EXPECT_EQ(ran.load(), 4 * threads) << "the workers carry on after a failure";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace eng {
 namespace {
 
+using testing::quadOf;
 using testing::solidTexture;
 using testing::topLeftAt;
 
@@ -43,15 +44,6 @@ struct Pictures {
   std::shared_ptr<Texture> otherDot = solidTexture(20, 20, 0x80402010u);
   std::shared_ptr<Texture> card = testing::cardPicture(24, 14);
 };
-
-TextureQuad quadOf(const std::shared_ptr<Texture>& t, AffineTransform toFrame, float opacity = 1.0f) {
-  TextureQuad q;
-  q.texture = t.get();
-  q.source = Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()));
-  q.toFrame = toFrame;
-  q.opacity = opacity;
-  return q;
-}
 
 void draw(SoftwareRenderer& r, const Pictures& p, const Frame& f) {
   if (f.cleared) r.clear({0, 0, 0, 1});

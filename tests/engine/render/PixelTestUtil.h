@@ -34,6 +34,16 @@ inline std::shared_ptr<Texture> solidTexture(int w, int h, std::uint32_t premult
   return t;
 }
 
+// The whole of `t`, mapped by `toFrame`, at `opacity`.
+inline TextureQuad quadOf(const std::shared_ptr<Texture>& t, AffineTransform toFrame, float opacity = 1.0f) {
+  TextureQuad q;
+  q.texture = t.get();
+  q.source = Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()));
+  q.toFrame = toFrame;
+  q.opacity = opacity;
+  return q;
+}
+
 // Node space (y up, one unit per source pixel) to frame pixels, with the quad's top-left corner
 // at frame pixel (left, top) and the quad `height` source pixels tall.
 inline AffineTransform topLeftAt(float left, float top, float height, float scale = 1.0f) {

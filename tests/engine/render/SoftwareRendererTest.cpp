@@ -16,6 +16,7 @@ using testing::argb;
 using testing::hex;
 using testing::pixelAt;
 using testing::pixelNear;
+using testing::quadOf;
 using testing::solidTexture;
 using testing::topLeftAt;
 
@@ -36,14 +37,6 @@ std::shared_ptr<Texture> patternTexture() {
     t->pixels()[4 + x] = row1[x];
   }
   return t;
-}
-
-TextureQuad quadOf(const std::shared_ptr<Texture>& t, AffineTransform toFrame) {
-  TextureQuad q;
-  q.texture = t.get();
-  q.source = Rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height()));
-  q.toFrame = toFrame;
-  return q;
 }
 
 class LogCapture {
@@ -152,7 +145,8 @@ TEST(SoftwareRenderer, ComposesBlendFunctionsOnPremultipliedPictures) {
   };
   for (const Case& c : cases) {
     SoftwareRenderer r(2, 2);
-    r.drawTexture(quadOf(solidTexture(2, 2, c.under), topLeftAt(0, 0, 2)));
+    auto under = solidTexture(2, 2, c.under);  // alive until the frame is flushed
+    r.drawTexture(quadOf(under, topLeftAt(0, 0, 2)));
     auto source = solidTexture(2, 2, c.source);
     TextureQuad q = quadOf(source, topLeftAt(0, 0, 2));
     q.blend = c.blend;
@@ -175,7 +169,8 @@ TEST(SoftwareRenderer, MultipliesByTheTintWithoutDarkeningWhatShowsThrough) {
   };
   for (const Case& c : cases) {
     SoftwareRenderer r(2, 2);
-    r.drawTexture(quadOf(solidTexture(2, 2, c.under), topLeftAt(0, 0, 2)));
+    auto under = solidTexture(2, 2, c.under);  // alive until the frame is flushed
+    r.drawTexture(quadOf(under, topLeftAt(0, 0, 2)));
     auto white = solidTexture(2, 2, kWhite);
     TextureQuad q = quadOf(white, topLeftAt(0, 0, 2));
     q.tint = {255, 128, 0};

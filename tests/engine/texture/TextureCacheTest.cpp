@@ -1,8 +1,10 @@
 // Loading pictures by name once, sharing them, and dropping the ones nobody shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/director/Director.h"
 #include "engine/image/Image.h"
@@ -30,6 +32,8 @@ class TextureCacheTest : public ::testing::Test {
     writePicture("Spoon.png", 1, 1);
   }
   void TearDown() override {
+    cache.setPixelLimit(TextureCache::kDefaultPixelLimit);
+    cache.dropDecodedAhead();
     cache.removeAllTextures();
     FileUtils::getInstance().reset();
   }
@@ -189,7 +193,138 @@ TEST_F(TextureCacheTest, RemovesOnlyThePicturesNobodyElseHolds) {
   cache.removeAllTextures();
   EXPECT_EQ(cache.size(), 0u);
   EXPECT_EQ(shown->width(), 3) << "a sprite keeps its picture after the cache lets go";
-  EXPECT_NE(cache.addImage("Bowl.png"), shown) << "loaded afresh after removal";
+}
+
+// A station empties the cache as it is left while its sprites still show their pictures, and
+// the next station asks for the same backdrop: that is the picture shown, not a second decode
+// of it beside the first. What nobody shows any more, a name asked for at the other scale, and
+// the photo the game writes anew under the same full path are read afresh.
+TEST_F(TextureCacheTest, APictureStillShownAfterTheCacheLetItGoIsSharedAgainAndOnlyThat) {
+  std::filesystem::create_directories(assets / "hd");
+  writePicture("hd/Bowl.png", 6, 4);
+  const std::string photo = FileUtils::getInstance().getWritablePath() + "/Plumora_PS.png";
+  ASSERT_TRUE(writePngFile(photo, Image{2, 2, std::vector<std::uint8_t>(16, 255)}, nullptr));
+  auto bowl = cache.addImage("Bowl.png");
+  auto spoon = cache.addImage("Spoon.png");
+  auto shot = cache.addImage(photo);
+  ASSERT_TRUE(bowl && spoon && shot);
+  spoon.reset();
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.size(), 0u);
+
+  writePicture("Bowl.png", 5, 5);
+  writePicture("Spoon.png", 5, 5);
+  ASSERT_TRUE(writePngFile(photo, Image{5, 5, std::vector<std::uint8_t>(100, 255)}, nullptr));
+  EXPECT_EQ(cache.addImage("Bowl.png"), bowl) << "still shown: shared again";
+  EXPECT_EQ(cache.getTextureForKey("Bowl.png"), bowl) << "and cached again";
+  EXPECT_EQ(cache.addImage("Spoon.png")->width(), 5) << "shown by nobody: read afresh";
+  EXPECT_EQ(cache.addImage(photo)->width(), 5) << "the writable folder's picture: read afresh";
+
+  cache.removeAllTextures();
+  Director::getInstance().setContentScaleFactor(2);
+  EXPECT_EQ(cache.addImage("Bowl.png")->width(), 6) << "at the other scale: the twice-size picture";
+  Director::getInstance().setContentScaleFactor(1);
+}
+
+// The next scene's pictures are decoded while this one runs: this scene's frames do not wait for
+// them, emptying the cache as a station is left keeps them, the next scene gets those very
+// pictures (one missing or damaged inside said once, as it asks), and a second call lets go of the
+// first one's pictures that no scene asked for.
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReportedThen) {
+  writePicture("Kitchen.png", 64, 48);
+  writePicture("Pot.png", 40, 30);
+  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Pot.png", nullptr);
+  ASSERT_TRUE(bytes);
+  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
+  assets.write("Pot.png", std::string(bytes->begin(), bytes->end()));
+
+  LogRecorder log;
+  cache.decodeAhead({"Kitchen.png", "Pot.png", "Missing.png"});
+  cache.finishLoading();
+  cache.removeAllTextures();  // the station being left
+  EXPECT_EQ(log.lines.size(), 0u) << "no scene asked for the missing or the damaged one yet";
+  const Texture* kitchen = cache.getTextureForKey("Kitchen.png").get();
+  EXPECT_EQ(kitchen, nullptr) << "the cache itself was emptied";
+
+  std::filesystem::remove(assets / "Kitchen.png");
+  auto asked = cache.addImage("Kitchen.png");
+  ASSERT_NE(asked, nullptr) << "the picture decoded ahead, not the file read again";
+  EXPECT_EQ(asked->pixels()[0], 0xc89d9d9du);
+  auto pot = cache.addImage("Pot.png");
+  EXPECT_EQ(cache.addImage("Missing.png"), nullptr);
+  cache.finishLoading();
+  ASSERT_EQ(log.lines.size(), 2u) << "each said once, as the scene asks";
+  EXPECT_THAT(log.lines[0], HasSubstr("Missing.png"));
+  EXPECT_THAT(log.lines[1], HasSubstr("\"Pot.png\""));
+
+  writePicture("Wall.png", 10, 10);
+  cache.decodeAhead({"Wall.png"});
+  std::weak_ptr<Texture> wall = cache.getTextureForKey("Wall.png");
+  cache.dropDecodedAhead();
+  cache.removeAllTextures();
+  PictureLoader::waitUntilIdle();  // the loader holds it until it is decoded
+  EXPECT_TRUE(wall.expired()) << "let go once no scene asked for it";
+}
+
+// The pictures the cache holds are bounded in pixels, whatever each file's own size: a file of a
+// few kilobytes can ask for a quarter of a gigabyte. The picture that would pass the bound is
+// refused in one line naming it; what only the cache still holds is let go first to make room.
+TEST_F(TextureCacheTest, RefusesThePictureThatWouldTakeThePicturesHeldPastTheLimitAndNamesIt) {
+  writePicture("Table.png", 30, 30);
+  writePicture("Wall.png", 10, 10);
+  cache.setPixelLimit(1000);
+  auto bowl = cache.addImage("Bowl.png");  // 6 pixels
+  auto table = cache.addImage("Table.png");
+  ASSERT_NE(table, nullptr) << "906 pixels in all fit";
+  {
+    LogRecorder log;
+    EXPECT_EQ(cache.addImage("Wall.png"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], HasSubstr("\"Wall.png\""));
+    EXPECT_THAT(log.lines[0], HasSubstr("10 x 10"));
+    EXPECT_THAT(log.lines[0], HasSubstr("1000"));
+    EXPECT_EQ(cache.getTextureForKey("Wall.png"), nullptr);
+  }
+  table.reset();
+  cache.finishLoading();
+  EXPECT_NE(cache.addImage("Wall.png"), nullptr) << "the table only the cache held made room";
+  EXPECT_EQ(cache.getTextureForKey("Table.png"), nullptr);
+  EXPECT_EQ(cache.getTextureForKey("Bowl.png"), bowl) << "a picture in use stays";
+}
+
+double addressSpaceBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stod(line.substr(7)) * 1024.0;
+  return 0.0;
+}
+
+// A machine short of memory (here an address-space cap, as `ulimit -v` sets) fails the decode of
+// a large picture on a loader thread: that is one error line naming it, the picture shows
+// nothing, and the process carries on.
+TEST_F(TextureCacheTest, APictureThereIsNoMemoryForIsReportedAndThePlayerCarriesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes reserve memory of their own and stop at a cap";
+#endif
+  writePicture("Huge.png", 3000, 3000);  // 36 MB decoded
+  PictureLoader::shared();               // its threads started before the cap
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+  rlimit capped = saved;
+  capped.rlim_cur = static_cast<rlim_t>(addressSpaceBytes()) + (8u << 20);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+  LogRecorder log;
+  auto huge = cache.addImage("Huge.png");
+  cache.finishLoading();
+  setrlimit(RLIMIT_AS, &saved);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_THAT(log.lines[0], HasSubstr("\"Huge.png\""));
+  EXPECT_THAT(log.lines[0], HasSubstr("not enough memory"));
+  EXPECT_EQ(cache.getTextureForKey("Huge.png"), nullptr);
+  if (huge) {
+    EXPECT_EQ(huge->width() * huge->height(), 0) << "it shows nothing";
+  }
+  EXPECT_NE(cache.addImage("Bowl.png"), nullptr);
 }
 
 }  // namespace

@@ -201,14 +201,13 @@ TEST_F(SettingPanelTest, NextLeadsWhereTheRunningStationsLevelSays) {
     host_->scheduleOnce([](float) {}, 20.0f, "later");
     panel_->EnableNextButton();
     stepTo(1.6);
-    // The next scene is built at once and loads its own pictures into the emptied cache, so an
-    // emptied cache shows as a fresh copy of the button, not as a missing one.
-    const auto before = eng::TextureCache::getInstance().getTextureForKey("CommonDoneButton.png");
-    ASSERT_NE(before, nullptr);
+    // The next scene is built at once and loads its own pictures into the emptied cache (those
+    // still shown are shared again), so an emptied cache shows as a picture only it held gone.
+    ASSERT_NE(eng::TextureCache::getInstance().addImage("SplashScreen_2.png"), nullptr);
     tap(SettingPanel::kNextTag);
 
     EXPECT_THAT(effects(), ElementsAre("bubble pop.mp3", "bubble pop.mp3"));
-    EXPECT_NE(eng::TextureCache::getInstance().getTextureForKey("CommonDoneButton.png"), before)
+    EXPECT_EQ(eng::TextureCache::getInstance().getTextureForKey("SplashScreen_2.png"), nullptr)
         << "the texture cache is emptied";
     EXPECT_EQ(host_->getNumberOfRunningActions(), 0u) << "the station's actions stop";
     EXPECT_FALSE(host_->isScheduled("later")) << "and its timers";

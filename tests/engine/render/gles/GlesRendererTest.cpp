@@ -82,6 +82,41 @@ TEST_F(GlesRendererTest, SnapsAnUnturnedPicturesEdgesToTheSoftwareRenderersPixel
     EXPECT_EQ(pixelAt(*frame, 3, y), pixelAt(software.frame(), 3, y)) << "row " << y;
 }
 
+// Small pictures share an atlas page: one after another with the same blend they go out in one
+// draw call, and each, enlarged so that the filter reaches its edges, shows its own pixels only,
+// never its neighbours' in the page. A large picture has a texture of its own.
+TEST_F(GlesRendererTest, SmallPicturesShareOneDrawCallAndEachShowsOnlyItsOwnPixels) {
+  gles::GlesDevice& device = *GlesTestContext::get().device;
+  auto frame = std::make_shared<Texture>(64, 32, "<frame>");
+  gles::GlesRenderer renderer(GlesTestContext::get().device, frame);
+  const std::uint32_t colours[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu};
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (std::uint32_t c : colours) pictures.push_back(plain(3, 3, c));
+  renderer.clear({0, 0, 0, 0});
+  device.endFrame();
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    TextureQuad q = quadOf(*pictures[i], 0, 0);
+    q.toFrame = {5, 0, 0, -5, static_cast<float>(i) * 20.0f, 16};  // 15 x 15 pixels
+    renderer.drawTexture(q);
+  }
+  renderer.flush();
+  device.endFrame();
+  EXPECT_EQ(device.lastFrame().drawCalls, 1);
+  renderer.readBack();
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (int x : {0, 7, 14})
+      for (int y : {1, 8, 15})
+        EXPECT_EQ(pixelAt(*frame, static_cast<int>(i) * 20 + x, y), colours[i])
+            << "picture " << i << " at " << x << ", " << y;
+  }
+  auto large = plain(gles::GlesTextures::kMaxPiece + 1, 4, 0xffffffffu);
+  renderer.drawTexture(quadOf(*large, 0, 0));
+  renderer.drawTexture(quadOf(*pictures[0], 0, 20));
+  renderer.flush();
+  device.endFrame();
+  EXPECT_EQ(device.lastFrame().drawCalls, 2) << "the large picture is not in the page";
+}
+
 // A turned picture's quad reaches past the box it had unturned, and is drawn whole there.
 TEST_F(GlesRendererTest, DrawsATurnedPictureWhollyBeyondItsUnturnedBox) {
   constexpr float kW = 90, kH = 14;
