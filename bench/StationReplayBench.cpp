@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -109,7 +110,8 @@ void replay(benchmark::State& state, const std::string& station, const std::stri
   if (!drawCalls.empty()) {
     auto at = [](std::vector<double> v, double p) {
       std::sort(v.begin(), v.end());
-      return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+      return v[std::min(v.size() - 1,
+                        static_cast<std::size_t>(std::lround(p * static_cast<double>(v.size() - 1))))];
     };
     state.counters["draw_calls_p50"] = at(drawCalls, 0.5);
     state.counters["draw_calls_p99"] = at(drawCalls, 0.99);

@@ -24,12 +24,13 @@ void* mapPixelBlock(std::size_t bytes) noexcept {
   void* mapped =
       ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) ::munmap(mapped, aligned - start);
-  const std::uintptr_t end = start + length + kHugePage;
-  if (end > aligned + length) ::munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
-  void* block = reinterpret_cast<void*>(aligned);
+  // Offsets from the mapping, not addresses made from numbers: the pointers stay the mapping's.
+  char* const base = static_cast<char*>(mapped);
+  const std::size_t lead = (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+  if (lead > 0) ::munmap(base, lead);
+  char* const block = base + lead;
+  const std::size_t tail = kHugePage - lead;  // what is mapped past the block's end
+  if (tail > 0) ::munmap(block + length, tail);
 #ifdef MADV_HUGEPAGE
   ::madvise(block, length, MADV_HUGEPAGE);  // a hint: without huge pages it is memory as any
 #endif

@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesFrameFigures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 int percentile(std::vector<int> values, double p) {
   std::sort(values.begin(), values.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
   return values[std::min(i, values.size() - 1)];
 }
 
