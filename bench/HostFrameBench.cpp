@@ -95,7 +95,8 @@ void pageFrames(benchmark::State& state, int width, int height, bool whole) {
 }
 
 int registerAll() {
-  for (auto [w, h] : {std::pair{1136, 640}, std::pair{2340, 1080}}) {
+  for (const auto& size : {std::pair{1136, 640}, std::pair{2340, 1080}}) {
+    const int w = size.first, h = size.second;  // named copies: clang 14 cannot capture structured bindings
     for (bool whole : {false, true}) {
       const std::string name =
           "pageframes/" + std::to_string(w) + "x" + std::to_string(h) + (whole ? "/whole" : "");

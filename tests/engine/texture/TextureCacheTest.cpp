@@ -185,6 +185,9 @@ TEST_F(TextureCacheTest, RemovesOnlyThePicturesNobodyElseHolds) {
   cache.addImage("Spoon.png");
   cache.addTexture("render:shot", std::make_shared<Texture>(4, 4, "shot"));
   ASSERT_EQ(cache.size(), 3u);
+  // The loader lets go of a picture a moment after it says it is decoded; a picture it still
+  // holds is kept until the next call, which is no fault, but this test counts exactly.
+  PictureLoader::waitUntilIdle();
 
   cache.removeUnusedTextures();
   EXPECT_EQ(cache.size(), 1u);
