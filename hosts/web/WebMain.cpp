@@ -55,6 +55,7 @@ struct Page {
   std::vector<std::uint32_t> pixels;  // the engine's 0xAARRGGBB words
   std::vector<std::uint8_t> rgba;     // the canvas's bytes
   std::string scene;                  // handed to the page as a C string
+  std::string shot;                   // the autoplay's screenshot wanted now ("" when none)
   std::string answer;
   bool started = false;
 };
@@ -114,7 +115,13 @@ void startAutoplay(int dishes) {
     if (ev == "bot" || ev == "stuck") web::pageEvent(std::string(ev), Json::object(fields).text);
   };
   auto toScreen = [](eng::Vec2 world) { return eng::Director::getInstance().convertToView(world); };
-  page().autoplay.emplace(player::Autoplay::Settings{.dishes = dishes}, emit, nullptr, toScreen);
+  // The page cannot write a file: it takes the picture when it next draws, if whoever drives the
+  // page asked for them (play_headless.py), under the name the autoplay gives.
+  auto shot = [](const std::string& name) {
+    page().shot = name;
+    return name;
+  };
+  page().autoplay.emplace(player::Autoplay::Settings{.dishes = dishes}, emit, shot, toScreen);
 }
 
 void feedAutoplay() {
@@ -259,6 +266,11 @@ EMSCRIPTEN_KEEPALIVE int web_autoplay_state() {
 }
 EMSCRIPTEN_KEEPALIVE int web_dishes_done() { return page().autoplay ? page().autoplay->dishesDone() : 0; }
 EMSCRIPTEN_KEEPALIVE double web_game_time() { return page().gameTime; }
+
+// The name of the screenshot the autoplay wants of the scene that has just come in, "" when none;
+// the page clears it once it has drawn the frame and the picture is taken.
+EMSCRIPTEN_KEEPALIVE const char* web_wanted_shot() { return page().shot.c_str(); }
+EMSCRIPTEN_KEEPALIVE void web_shot_taken() { page().shot.clear(); }
 
 // The running scene's class name ("" before the launch).
 EMSCRIPTEN_KEEPALIVE const char* web_scene() {

@@ -34,7 +34,7 @@ def main():
         server = start_server(args.page, 0)
     except OSError as e:
         sys.exit(f"play: {e}")
-    address = f"http://127.0.0.1:{server.server_address[1]}/?screen={args.screen}&autoplay={args.dishes}&seed=1"
+    address = f"http://127.0.0.1:{server.server_address[1]}/?screen={args.screen}&autoplay={args.dishes}&seed=1&shots=1"
     shots = os.path.join(args.out, "screenshots")
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
@@ -47,14 +47,17 @@ def main():
                 sys.exit("play: the page did not start within 60 s")
             if browser.evaluate("pasta.failed"):
                 sys.exit(f"play: the page failed: {browser.evaluate('pasta.failed')}")
-            scene, count, state = "", 0, None
+            count, state = 0, None
             while time.monotonic() - started < args.minutes * 60:
-                now = browser.evaluate("Module.UTF8ToString(Module._web_scene())")
-                if now and now != scene:
-                    scene = now
+                # The page stops on each scene once it has come in, as the native player's
+                # autoplay takes its pictures, and goes on when the picture is taken.
+                shot = browser.evaluate("pasta.shot")
+                if shot:
                     count += 1
-                    with open(os.path.join(shots, f"{count:03d}-{scene}.png"), "wb") as f:
+                    with open(os.path.join(shots, os.path.basename(shot) + ".png"), "wb") as f:
                         f.write(browser.screenshot())
+                    browser.evaluate("pasta.shotTaken()")
+                    continue
                 state = browser.evaluate("pasta.autoplay")
                 if state and state["state"] != "playing":
                     break

@@ -7,7 +7,9 @@
 // Address options: ?screen=WxH (default: the window's size in device pixels), ?autoplay=N (the
 // game plays N dishes by its own hints, as fast as the page goes), ?seed=N, ?bench=N (the first
 // N frames, a sixtieth of a second each, timed; then the page holds the last; &whole=1 draws
-// every one whole). window.pasta holds what the page saw, for the browser tests.
+// every one whole), &shots=1 (with the autoplay: the page stops on a picture of each scene once
+// it has come in, named in pasta.shot, until pasta.shotTaken()). window.pasta holds what the page
+// saw, for the browser tests.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -19,6 +21,7 @@
   const watch = {
     ready: false, failed: '', events: [], counts: {}, hostCalls: [], errors: [], frames: 0,
     autoplay: null, bench: null, downloads: [], opened: [], soundsDecoded: 0, soundsStarted: 0,
+    shot: '',
   };
   window.pasta = watch;
 
@@ -398,13 +401,24 @@
     if (!running) return;
     const until = performance.now() + 30;
     let state = 0;
+    let shot = '';
     do {
       Module._web_frame(0, 0);
       watch.frames++;
       state = Module._web_autoplay_state();
-    } while (state === 0 && performance.now() < until);
+      shot = Module.UTF8ToString(Module._web_wanted_shot());
+    } while (state === 0 && !shot && performance.now() < until);
     Module._web_frame(0, 1);
     watch.frames++;
+    if (shot) {
+      Module._web_shot_taken();
+      // With ?shots=1 the page waits on each scene's picture until its driver has taken it
+      // (pasta.shotTaken()); without, it plays on.
+      if (holdForShots && state === 0) {
+        watch.shot = shot;
+        return;
+      }
+    }
     watch.autoplay = { state: ['playing', 'done', 'stuck'][Module._web_autoplay_state()],
                        dishes: Module._web_dishes_done(), gameSeconds: Module._web_game_time() };
     if (watch.autoplay.state === 'playing') {
@@ -417,6 +431,12 @@
     }
   }
   channel.port1.onmessage = autoplayBatch;
+  const holdForShots = params.get('shots') === '1';
+  watch.shotTaken = () => {
+    if (!watch.shot) return;
+    watch.shot = '';
+    channel.port2.postMessage(0);
+  };
 
   // N frames of a sixtieth of a second, each drawn whole and timed.
   function bench(count) {
