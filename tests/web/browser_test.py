@@ -112,11 +112,27 @@ def main_screen_matches_the_native_renderer(base, args, work):
 def autoplay_plays_six_dishes_and_a_reload_keeps_them(base, args, work, results):
     with Browser(*SCREEN) as browser:
         started = time.monotonic()
-        browser.navigate(page_url(base, seed=1, autoplay=6))
+        browser.navigate(page_url(base, seed=1, autoplay=6, shots=1))
         wait_ready(browser)
-        over = browser.wait_for("pasta.autoplay && pasta.autoplay.state !== 'playing' && pasta.autoplay",
-                                AUTOPLAY_SECONDS, poll=1)
+        # The page stops on each scene once it has come in, for its picture; the picture's name
+        # must be the scene on the screen then (the demo's screenshots are named so).
+        shots, over = [], None
+        while time.monotonic() - started < AUTOPLAY_SECONDS and over is None:
+            now = browser.evaluate("({shot: pasta.shot, scene: Module.UTF8ToString(Module._web_scene()), "
+                                   "over: pasta.autoplay && pasta.autoplay.state !== 'playing' && pasta.autoplay})")
+            if now["shot"]:
+                shots.append((now["shot"], now["scene"]))
+                browser.evaluate("pasta.shotTaken()")
+            elif now["over"]:
+                over = now["over"]
+            else:
+                time.sleep(0.01)
         try:
+            wrong = [(shot, scene) for shot, scene in shots if shot.split("-", 1)[-1] != scene]
+            check(not wrong, f"pictures named for another scene than the one shown: {wrong[:3]}")
+            numbers = [int(shot.split("-", 1)[0]) for shot, _ in shots]
+            check(len(shots) >= 40 and numbers == list(range(1, len(shots) + 1)),
+                  f"not a picture of every scene: {len(shots)} pictures, numbered {numbers[:5]}...")
             check(over is not None, f"the autoplay did not finish within {AUTOPLAY_SECONDS} s: "
                                     f"{browser.evaluate('JSON.stringify(pasta.autoplay)')}")
             stuck = browser.evaluate("JSON.stringify(pasta.events.filter(e => e.ev === 'stuck'))")
