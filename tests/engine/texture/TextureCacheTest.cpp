@@ -309,6 +309,9 @@ TEST_F(TextureCacheTest, APictureThereIsNoMemoryForIsReportedAndThePlayerCarries
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers' runtimes reserve memory of their own and stop at a cap";
 #endif
+#ifdef TEST_PROGRAM_EMULATOR
+  GTEST_SKIP() << "under a user-mode emulator the address-space cap is the emulator's own";
+#endif
   writePicture("Huge.png", 3000, 3000);  // 36 MB decoded
   PictureLoader::shared();               // its threads started before the cap
   rlimit saved{};
