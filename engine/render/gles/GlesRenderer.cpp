@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/QuadMapping.h"
+#include "engine/render/gles/GlesTextures.h"
 #include "engine/texture/Texture.h"
 
 namespace eng::gles {
@@ -74,15 +75,8 @@ bool GlesRenderer::prepareFramebuffer() {
   }
   generation_ = device_->generation();
   broken_ = false;
-  glGenTextures(1, &colour_);
-  glBindTexture(GL_TEXTURE_2D, colour_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // Starts from the pixels as they are: a pass that does not clear draws over them.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, target_->pixels());
+  colour_ = newTexture(width_, height_, target_->pixels());
   ++device_->counts().uploads;
   device_->counts().uploadedBytes += static_cast<std::uint64_t>(width_) * height_ * 4;
   glGenFramebuffers(1, &framebuffer_);

@@ -3,8 +3,6 @@
 #include "engine/texture/Texture.h"
 
 namespace eng::gles {
-namespace {
-
 GLuint newTexture(int width, int height, const void* pixels) {
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -17,8 +15,6 @@ GLuint newTexture(int width, int height, const void* pixels) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   return name;
 }
-
-}  // namespace
 
 bool GlesTextures::place(int w, int h, Copy& copy) {
   auto fit = [&](int index, Page& page) {

@@ -22,6 +22,10 @@ class Texture;
 
 namespace eng::gles {
 
+// A new GL texture of `width` x `height` RGBA pixels (null: undefined), bound, sampled bilinearly
+// and clamped at its edges: the form of every picture and render target the renderer draws.
+GLuint newTexture(int width, int height, const void* pixels);
+
 class GlesTextures {
  public:
   // Uploads are counted into `figures`' frame.
