@@ -42,6 +42,15 @@ class TextureCacheTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(writePngFile(assets / name, image, &error)) << error;
   }
+  // A picture whose start and end look whole but whose inside is damaged: only its decode on a
+  // loader thread finds it out.
+  void writePictureDamagedInside(const std::string& name, int w, int h) {
+    writePicture(name, w, h);
+    auto bytes = FileUtils::getInstance().getDataFromFile(assets / name, nullptr);
+    ASSERT_TRUE(bytes);
+    for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
+    assets.write(name, std::string(bytes->begin(), bytes->end()));
+  }
 
   TempFolder assets, writable;
   TextureCache& cache = TextureCache::getInstance();
@@ -79,11 +88,7 @@ TEST_F(TextureCacheTest, LogsOneLineNamingAPictureThatIsMissingBrokenOrRefused) 
 // whole but whose inside is damaged can only be found out there. It is reported when the scene
 // is about to be drawn, and forgotten, so the next scene that asks tries the file again.
 TEST_F(TextureCacheTest, ReportsAPictureDamagedInsideBeforeTheSceneIsDrawnAndForgetsIt) {
-  writePicture("Pot.png", 40, 30);
-  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Pot.png", nullptr);
-  ASSERT_TRUE(bytes);
-  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
-  assets.write("Pot.png", std::string(bytes->begin(), bytes->end()));
+  writePictureDamagedInside("Pot.png", 40, 30);
 
   LogRecorder log;
   auto pot = cache.addImage("Pot.png");
@@ -235,11 +240,7 @@ TEST_F(TextureCacheTest, APictureStillShownAfterTheCacheLetItGoIsSharedAgainAndO
 // first one's pictures that no scene asked for.
 TEST_F(TextureCacheTest, PicturesDecodedAheadAreKeptForTheSceneThatAsksAndReportedThen) {
   writePicture("Kitchen.png", 64, 48);
-  writePicture("Pot.png", 40, 30);
-  auto bytes = FileUtils::getInstance().getDataFromFile(assets / "Pot.png", nullptr);
-  ASSERT_TRUE(bytes);
-  for (std::size_t i = 45; i < bytes->size() - 20; ++i) (*bytes)[i] ^= 0x5a;
-  assets.write("Pot.png", std::string(bytes->begin(), bytes->end()));
+  writePictureDamagedInside("Pot.png", 40, 30);
 
   LogRecorder log;
   cache.decodeAhead({"Kitchen.png", "Pot.png", "Missing.png"});
