@@ -281,6 +281,12 @@ bool PlayerSession::autoplayOver() const {
   return autoplay_ && autoplay_->state() != Autoplay::State::Playing;
 }
 
+// An autoplay run with no --seconds of its own plays at most as long as a script may: a thousand
+// dishes would otherwise play for minutes and fill the disk with photos.
+bool PlayerSession::autoplayOutOfTime() const {
+  return autoplay_ && !o_.seconds && !autoplayOver() && gameTime_ + 1e-9 >= kMaxScriptSeconds;
+}
+
 PlayerSession::Step PlayerSession::beforeFrame() {
   Step step;
   const eng::Director& director = eng::Director::getInstance();
@@ -333,16 +339,12 @@ PlayerSession::Step PlayerSession::beforeFrame() {
     }
   }
   const bool timeUp = o_.seconds && gameTime_ + 1e-9 >= *o_.seconds;
-  // An autoplay run with no --seconds of its own plays at most as long as a script may: a thousand
-  // dishes would otherwise play for minutes and fill the disk with photos.
-  if (autoplay_ && !o_.seconds && !autoplayOver() && gameTime_ + 1e-9 >= kMaxScriptSeconds)
-    autoplayOutOfTime_ = true;
   // Without --seconds a headless run ends with its script (or at once, without one); an autoplay
   // run ends when it has played its dishes or is stuck.
   const bool scriptOver =
       o_.headless && !o_.seconds && !autoplay_ && (o_.script.empty() || frames_ >= timeline_->endFrame());
   step.goOn =
-      !timeUp && !autoplayOutOfTime_ && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
+      !timeUp && !autoplayOutOfTime() && !quitRequested_ && !scriptOver && !autoplayOver() && !videoFailed_;
   return step;
 }
 
@@ -454,7 +456,7 @@ int PlayerSession::close() {
   }
   sayWhatRan(video_ != nullptr);
   if (autoplay_ && autoplay_->state() == Autoplay::State::Stuck) return 3;
-  if (autoplayOutOfTime_) {
+  if (autoplayOutOfTime()) {
     std::fprintf(stderr,
                  "[player] autoplay: stopped at %d s of game time, the longest a run plays, with %d of %d %s "
                  "finished\n",

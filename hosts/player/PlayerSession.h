@@ -104,6 +104,7 @@ class PlayerSession {
   void startAutoplay();
   bool writeScreenshot(const HostInput& input, const eng::Image& picture);
   bool autoplayOver() const;
+  bool autoplayOutOfTime() const;  // at the game-time bound before its dishes were done
   // Hands the video the frames due by the game clock (the picture of the frame that just ran).
   void recordVideo();
   // A headless run's last line: what ran and where its files went.
@@ -124,7 +125,6 @@ class PlayerSession {
   std::unique_ptr<VideoWriter> video_;
   std::vector<std::uint32_t> videoWords_;  // a picture of another renderer's, as the video takes it
   bool videoFailed_ = false;
-  bool autoplayOutOfTime_ = false;   // stopped at the game-time bound before its dishes were done
   std::vector<std::string> scenes_;  // every scene that came up, for the run's last line
   int screenshots_ = 0;
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
