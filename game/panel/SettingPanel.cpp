@@ -192,8 +192,7 @@ void SettingPanel::leaveThroughNext() {
 }
 
 void SettingPanel::EnableNextButton() {
-  if (const SceneExit* route = wayOut(WayOut::Next); route != nullptr && !route->to.empty())
-    DecodeAheadFor(std::string(route->to));
+  DecodeAheadAlong(kInPlayPanel, WayOut::Next, WhichLevel);
   const float scale = ParticleScale();
   // Enabled again (a drink station whose choice changed) it pulses once, not twice over.
   nextButton_->stopAllActions();

@@ -159,9 +159,7 @@ bool LevelScreen::onTouchBegan() {
       dispatcher.setEnabled(false);
       unscheduleAllCallbacks();
       starBurst_->resetSystem();
-      if (const SceneExit* way = FindWayOut("LevelScreen", WayOut::Next, i)) {
-        DecodeAheadFor(std::string(way->to));  // while the dish's press plays
-      }
+      DecodeAheadAlong("LevelScreen", WayOut::Next, i);  // while the dish's press plays
       pictures_[i]->runAction(eng::Sequence::create(
           {eng::ScaleTo::create(kPressSeconds, fit * 0.9f), eng::ScaleTo::create(kPressSeconds, fit),
            eng::DelayTime::create(0.5f),

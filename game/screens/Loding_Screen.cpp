@@ -19,6 +19,7 @@
 #include "game/screens/ScenePictures.h"
 
 namespace {
+constexpr std::string_view kName = "Loding_Screen";  // its row in the scene table
 constexpr float kTouchGate = 1.2f;
 constexpr float kAdAfter = 1.5f;       // seconds after creation
 constexpr float kLeaveAfterAd = 4.0f;  // the scene leaves at 5.5 s
@@ -83,17 +84,13 @@ bool Loding_Screen::init() {
 
   // Touches are accepted and do nothing; the panel switched input off before it came here.
   ListenForTouches(this, &touchLocation_);
-  // The screen leaves on its own.
-  if (const SceneExit* way = FindWayOut("Loding_Screen", WayOut::Next, WhichLevel)) {
-    DecodeAheadFor(std::string(way->to));
-  }
+  DecodeAheadAlong(kName, WayOut::Next, WhichLevel);  // the screen leaves on its own
   return true;
 }
 
 void Loding_Screen::CallAd() { AdNetwork::showAdMobFullAd(); }
 
 void Loding_Screen::OpenLevels() {
-  constexpr std::string_view kName = "Loding_Screen";
   if (FindWayOut(kName, WayOut::Next, WhichLevel) != nullptr) {
     TakeWayOut(kName, WayOut::Next, WhichLevel);
     return;

@@ -211,7 +211,7 @@ bool MainScreen::onTouchBegan() {
 
   if (play_->getBoundingBox().containsPoint(point)) {
     audio.playEffect(kPlaySound);
-    DecodeAheadFor("View_1");  // while the button's press plays
+    DecodeAheadAlong("MainScreen", WayOut::Next);  // while the button's press plays
     eng::Director::getInstance().getEventDispatcher().setEnabled(false);
     unscheduleAllCallbacks();
     starBurst_->resetSystem();

@@ -41,6 +41,7 @@ const std::vector<std::string>& LargePicturesOf(const std::string& className) {
   return it == pictures.end() ? none : it->second;
 }
 
-void DecodeAheadFor(const std::string& className) {
-  eng::TextureCache::getInstance().decodeAhead(LargePicturesOf(className));
+void DecodeAheadAlong(std::string_view from, WayOut way, int when) {
+  if (const SceneExit* exit = FindWayOut(from, way, when); exit != nullptr && !exit->to.empty())
+    eng::TextureCache::getInstance().decodeAhead(LargePicturesOf(std::string(exit->to)));
 }

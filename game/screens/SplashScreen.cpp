@@ -39,7 +39,7 @@ bool SplashScreen::init() {
 }
 
 void SplashScreen::setPackageName() {
-  DecodeAheadFor("MainScreen");  // it follows on its own, once the first frames are shown
+  DecodeAheadAlong("SplashScreen", WayOut::Next);  // it follows on its own, once the first frames are shown
   AdNetwork::AndroidAllAdLoad();
   runAction(eng::Sequence::create({eng::DelayTime::create(kKitAfterHostAds), eng::CallFunc::create([this] {
                                      AdNetwork::initAdKit();

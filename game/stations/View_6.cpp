@@ -432,7 +432,7 @@ bool View_6::AllFlyersDone() const {
 // --- The finished-drink popup ------------------------------------------------------------------------
 
 void View_6::PopupCreate() {
-  DecodeAheadFor("Loding_Screen");  // the card's button leads there
+  DecodeAheadAlong("View_6", WayOut::Next);  // where the card's button leads
   busy_ = true;
   isPlayAreaPopupOpen = true;
   if (popupLayer_ != nullptr) popupLayer_->removeFromParent();
