@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,63 +27,86 @@ std::string sizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-BoundedRead failed(BoundedRead::Problem problem, std::string why) {
-  BoundedRead out;
+template <class Bytes>
+BoundedReadOf<Bytes> failed(ReadProblem problem, std::string why) {
+  BoundedReadOf<Bytes> out;
   out.problem = problem;
   out.why = std::move(why);
   return out;
 }
 
-BoundedRead fromErrno(int error) {
-  if (error == ENOENT || error == ENOTDIR) return failed(BoundedRead::Problem::Missing, "no such file");
-  return failed(BoundedRead::Problem::Unreadable, std::strerror(error));
+template <class Bytes>
+BoundedReadOf<Bytes> fromErrno(int error) {
+  if (error == ENOENT || error == ENOTDIR) return failed<Bytes>(ReadProblem::Missing, "no such file");
+  return failed<Bytes>(ReadProblem::Unreadable, std::strerror(error));
 }
 
-}  // namespace
-
-BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes) {
+template <class Bytes>
+BoundedReadOf<Bytes> readBounded(const std::string& path, std::size_t maxBytes) {
+  using Read = BoundedReadOf<Bytes>;
   // Looked at before opening, since opening some devices already does something; and again
   // through the open descriptor, in case the name changed hands in between.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return fromErrno(errno);
+  if (::stat(path.c_str(), &info) != 0) return fromErrno<Bytes>(errno);
   if (!S_ISREG(info.st_mode))
-    return failed(BoundedRead::Problem::NotRegular,
-                  std::string("it is ") + kindOf(info.st_mode) + ", not a regular file");
+    return failed<Bytes>(ReadProblem::NotRegular,
+                         std::string("it is ") + kindOf(info.st_mode) + ", not a regular file");
   // O_NONBLOCK: a FIFO swapped in after the stat must not block the open.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return fromErrno(errno);
-  BoundedRead out;
+  if (fd < 0) return fromErrno<Bytes>(errno);
+  Read out;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return failed(BoundedRead::Problem::NotRegular, "it is not a regular file");
+    return failed<Bytes>(ReadProblem::NotRegular, "it is not a regular file");
   }
   const std::string tooLarge = "it is larger than " + sizeText(maxBytes);
   if (info.st_size > 0 && static_cast<unsigned long long>(info.st_size) > maxBytes) {
     ::close(fd);
-    return failed(BoundedRead::Problem::TooLarge, tooLarge);
+    return failed<Bytes>(ReadProblem::TooLarge, tooLarge);
   }
   out.bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
-  // One byte past the limit tells a file that grew while it was read.
   while (true) {
-    if (got == out.bytes.size()) {
-      if (got > maxBytes) break;
-      out.bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(got * 2, 4096)));
+    ssize_t n = 0;
+    if (got < out.bytes.size()) {
+      n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+    } else {
+      // The size the file gave is read: a small read beside it tells the end, or a file that
+      // grew (or, in /proc, gives no size), without making room for it first.
+      char more[4096];
+      n = ::read(fd, more, sizeof more);
+      if (n > 0) {
+        if (got + static_cast<std::size_t>(n) > maxBytes) {
+          got = maxBytes + 1;
+          break;
+        }
+        out.bytes.resize(std::max(got * 2, got + static_cast<std::size_t>(n)));
+        std::memcpy(out.bytes.data() + got, more, static_cast<std::size_t>(n));
+      }
     }
-    const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
       ::close(fd);
-      return failed(BoundedRead::Problem::Unreadable, std::strerror(error));
+      return failed<Bytes>(ReadProblem::Unreadable, std::strerror(error));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (got > maxBytes) return failed(BoundedRead::Problem::TooLarge, tooLarge);
+  if (got > maxBytes) return failed<Bytes>(ReadProblem::TooLarge, tooLarge);
   out.bytes.resize(got);
   return out;
+}
+
+}  // namespace
+
+BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes) {
+  return readBounded<std::string>(path, maxBytes);
+}
+
+BoundedBytes readBoundedBytes(const std::string& path, std::size_t maxBytes) {
+  return readBounded<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
 }  // namespace eng

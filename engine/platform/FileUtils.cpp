@@ -241,7 +241,7 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::s
       return std::nullopt;
     }
   }
-  BoundedRead read = readBoundedFile(full, kMaxFileBytes);
+  BoundedBytes read = readBoundedBytes(full, kMaxFileBytes);
   if (!read) {
     if (error) {
       *error =
@@ -250,7 +250,7 @@ std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::s
     }
     return std::nullopt;
   }
-  return std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end());
+  return std::move(read.bytes);
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path, std::string* error) const {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "engine/image/PngFastPath.h"
@@ -48,11 +50,32 @@ PictureLoader::PictureLoader() {
 void PictureLoader::freeLater(PixelBuffer& pixels) {
   if (pixels.size() < kFreeLaterPixels || !loaderAlive.load()) return;
   PictureLoader& loader = shared();
+  PixelBuffer taken;
+  taken.swap(pixels);
+  std::lock_guard lock(loader.mutex_);
+  // Kept at once, so that the next scene's pictures, asked for in a moment, can be decoded
+  // into memory already touched.
+  try {
+    for (PixelBuffer& freed : loader.keep(std::move(taken))) loader.held_.push_back(std::move(freed));
+  } catch (const std::bad_alloc&) {
+    // No room to note it: it is freed here, when `taken` goes.
+  }
+}
+
+void PictureLoader::letGoOfHeld() {
+  if (!loaderAlive.load()) return;
+  PictureLoader& loader = shared();
   {
     std::lock_guard lock(loader.mutex_);
-    loader.garbage_.emplace_back().swap(pixels);
+    if (loader.held_.empty()) return;
+    loader.releaseHeld();
   }
   loader.wake_.notify_one();
+}
+
+void PictureLoader::releaseHeld() {
+  std::move(held_.begin(), held_.end(), std::back_inserter(garbage_));
+  held_.clear();
 }
 
 PixelBuffer PictureLoader::takeSpare(std::size_t pixels) {
@@ -130,6 +153,8 @@ std::vector<PixelBuffer> PictureLoader::keep(PixelBuffer pixels) {
 void PictureLoader::waitUntilIdle() {
   PictureLoader& loader = shared();
   std::unique_lock lock(loader.mutex_);
+  loader.releaseHeld();
+  loader.wake_.notify_one();
   loader.idle_.wait(lock,
                     [&] { return loader.busy_ == 0 && loader.tasks_.empty() && loader.garbage_.empty(); });
 }
@@ -137,10 +162,12 @@ void PictureLoader::waitUntilIdle() {
 void PictureLoader::work() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || !garbage_.empty(); });
+    // One thread at a time hands memory back: the others stay free for the decodes that come.
+    wake_.wait(lock, [this] { return stop_ || !tasks_.empty() || (!garbage_.empty() && !freeing_); });
     if (stop_) return;
     ++busy_;
-    if (!tasks_.empty()) {
+    const bool decoding = !tasks_.empty();
+    if (decoding) {
       Task task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
@@ -158,21 +185,22 @@ void PictureLoader::work() {
         task.texture->pending_.store(false, std::memory_order_release);
       }
       ready_.notify_all();
+      // The task goes here, unlocked: a texture its users let go of goes with it, and gives its
+      // pixels to freeLater().
     } else {
-      // Only when nothing waits to be decoded: handing memory back takes the process's memory
-      // map lock, which the decodes need for every page they touch first.
-      PixelBuffer pixels = std::move(garbage_.front());
+      // Only when nothing waits to be decoded: handing memory back interrupts every thread of
+      // the process and holds up the decodes' first touches of fresh memory.
+      std::optional<PixelBuffer> pixels(std::move(garbage_.front()));
       garbage_.pop_front();
-      std::vector<PixelBuffer> freed;
-      try {
-        freed = keep(std::move(pixels));
-      } catch (const std::bad_alloc&) {
-        // No room to note it among the spares: it is simply freed.
-      }
+      freeing_ = true;
       lock.unlock();
-      freed.clear();  // outside the lock
+      pixels.reset();
     }
     lock.lock();
+    if (!decoding) {
+      freeing_ = false;
+      if (!garbage_.empty()) wake_.notify_one();
+    }
     if (--busy_ == 0 && tasks_.empty() && garbage_.empty()) idle_.notify_all();
   }
 }

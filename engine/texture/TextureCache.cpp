@@ -21,6 +21,7 @@ TextureCache& TextureCache::getInstance() {
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+  if (askedFor_ && !quiet_) askedFor_(file);
   const float contentScale = Director::getInstance().getContentScaleFactor();
   const LookedUp wanted = contentScale > 1.0f ? LookedUp::TwiceSize : LookedUp::Plain;
   if (auto it = textures_.find(file); it != textures_.end()) {
@@ -185,6 +186,7 @@ void TextureCache::finishLoading() {
       textures_.erase(it);
   }
   loading_.clear();
+  PictureLoader::letGoOfHeld();
   if (!aheadWanted_.empty()) startAhead();
 }
 

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,10 @@ class TextureCache {
   // for yet) and reports those that failed.
   void finishLoading();
 
+  // Told the name of every picture a scene asks for (not those decoded ahead), for tools and
+  // tests that list what a scene shows; an empty function stops it.
+  void setAskedFor(std::function<void(const std::string&)> told) { askedFor_ = std::move(told); }
+
   void removeAllTextures();
   // Drops pictures that only the cache still holds (no sprite or render texture shares them).
   void removeUnusedTextures();
@@ -98,6 +103,7 @@ class TextureCache {
   std::vector<Loading> aheadLoading_;
   std::vector<std::string> aheadWanted_;  // started once this scene's own pictures are decoded
   bool quiet_ = false;                    // decoding ahead: failures are said when a scene asks
+  std::function<void(const std::string&)> askedFor_;
   void startAhead();
   // A picture decoded ahead that is asked for: it is the scene's from now on.
   void takeAhead(const std::shared_ptr<Texture>& texture);

@@ -1,7 +1,6 @@
-// The large pictures each scene shows from its first frame (its backgrounds, tables and the
-// larger figures, a million bytes and up at twice the size), so that the scene before it can have
-// them decoded while it runs: a scene switch then waits for none of them. Only the large ones:
-// the small ones decode in a moment beside the scene's build.
+// The pictures each scene shows from its first frame, so that the scene before it can have them
+// decoded while it runs: a scene switch then waits for none of them. The small ones too: forty of
+// them, decoded side by side as the scene is built, kept its first frame waiting 2 to 5 ms.
 #pragma once
 
 #include <string>
@@ -10,8 +9,9 @@
 
 #include "game/app/SceneTable.h"
 
-// The large pictures the scene of class `className` shows at once; empty for one not listed.
-const std::vector<std::string>& LargePicturesOf(const std::string& className);
+// The pictures the scene of class `className` shows from its first frame, for the dish and drink
+// chosen now; empty for one not listed.
+std::vector<std::string> PicturesOf(std::string_view className);
 
 // Has the pictures of the scene that `way` out of `from` leads to (chosen by `when`, as the scene
 // table's rows are) decoded from now on (eng::TextureCache::decodeAhead); called where the way

@@ -93,6 +93,10 @@ const View_2::Dish kDishes[] = {
 };
 // clang-format on
 
+std::string MachinePicture(int dish) { return Numbered("MachineShape_%d.png", dish); }
+std::string PlatePicture(int dish, int k) { return Numbered("PastaShape-Dish_%d_%d.png", dish, k + 1); }
+std::string StrandPicture(int dish) { return Numbered("PastaShape_%d.png", dish); }
+
 const View_2::Dish* FindDish(int dish) {
   for (const View_2::Dish& row : kDishes) {
     if (row.dish == dish) return &row;
@@ -115,6 +119,15 @@ constexpr const char* kHintKey = "HintAnimation";
 constexpr const char* kMachineKey = "ShapeMachineAnimation";
 
 }  // namespace
+
+std::vector<std::string> View_2::PicturesOfTheDish() {
+  const Dish* row = FindDish(MachineInt);
+  if (row == nullptr) row = FindDish(kFallbackDish);
+  std::vector<std::string> pictures = {MachinePicture(row->dish)};
+  for (int k = 0; k < row->platePictures; ++k) pictures.push_back(PlatePicture(row->dish, k));
+  if (row->output == Dish::Output::Strand) pictures.push_back(StrandPicture(row->dish));
+  return pictures;
+}
 
 std::shared_ptr<eng::Scene> View_2::createScene() { return createStationScene<View_2>(); }
 
@@ -144,7 +157,7 @@ void View_2::BuildContent() {
   const float fit = FitScale();
   const Dish& d = *dishRow_;
   // clang-format off
-  machine_    = AddSprite(this,        Numbered("MachineShape_%d.png", dish_), Plain(554, 408),         fit, 2);
+  machine_    = AddSprite(this,        MachinePicture(dish_),                 Plain(554, 408),         fit, 2);
   onButton_   = AddSprite(this,        "MachineOnBtn.png",                   OnPlace(425, 503),       fit, 2);
   offButton_  = AddSprite(this,        "MachineOffBtn.png",                  OffPlace(670, 503),      fit, 2);
   oilBottle_  = AddSprite(this,        "View_1_OilBottel.png",               Plain(275, 322),         fit, 1);
@@ -156,12 +169,11 @@ void View_2::BuildContent() {
   // clang-format on
   oilBottle_->setFlippedX(true);  // its spout faces the machine
   for (int k = 0; k < d.platePictures; ++k) {
-    platePieces_[k] = AddSprite(this, Numbered("PastaShape-Dish_%d_%d.png", dish_, k + 1), d.plate[k].point(),
-                                fit, d.plateZ, kHidden);
+    platePieces_[k] = AddSprite(this, PlatePicture(dish_, k), d.plate[k].point(), fit, d.plateZ, kHidden);
   }
   if (d.output == Dish::Output::Strand) {
     // Hangs from the mouth and grows downwards; at vertical scale 0 nothing of it shows yet.
-    strand_ = AddSprite(this, Numbered("PastaShape_%d.png", dish_), d.strandAt.point(), fit, 10);
+    strand_ = AddSprite(this, StrandPicture(dish_), d.strandAt.point(), fit, 10);
     strand_->setAnchorPoint({0.5f, 1.0f});
     strand_->setScaleY(0.0f);
   }
@@ -274,7 +286,7 @@ void View_2::FallingPiece() {
   ++pieceCounter_;
   eng::Random& dice = eng::Random::shared();
   const Place& mouth = dishRow_->mouth[dice.randomInt(0, 1)];
-  eng::Sprite* piece = AddSprite(this, Numbered("PastaShape_%d.png", dish_), mouth.point(), FitScale(), 10);
+  eng::Sprite* piece = AddSprite(this, StrandPicture(dish_), mouth.point(), FitScale(), 10);
   const float angle = static_cast<float>(dice.randomInt(-100, 100));
   piece->runAction(eng::Sequence::create({
       eng::Spawn::create(

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/stations/Station.h"
@@ -31,6 +33,8 @@ class View_2 : public Station {
   static std::shared_ptr<eng::Scene> createScene();
   bool init() override;
   ~View_2() override;
+  // The pictures of the chosen dish (MachineInt) the station shows from its first frame.
+  static std::vector<std::string> PicturesOfTheDish();
 
   // The hint of the open step: step 1 the drag hint from the dough to the hopper (1 s a pass,
   // shown once), step 2 the tap hint by the On button, which also frees the station 0.7 s later.

@@ -42,12 +42,65 @@ struct DrinkPart {
   DrinkRole role;
 };
 
+using enum Choice;
+using R = DrinkRole;
+// clang-format off
+constexpr DrinkPart kCup[] = {
+    // picture                   numbered by  x    y    inner  z   role
+    {"PopupCupBack.png",         None,        215, 290, false, 0,  R::Part},
+    {"PopupCupStrow_%d.png",     Straw,       279, 352, true,  0,  R::Part},
+    {"PopupCupIceCream_%d.png",  Flavour,     216, 340, true,  0,  R::IceCream},
+    {"PopupCupFrute_%d.png",     Fruit,       218, 373, true,  0,  R::Fruit},
+    {"PopupCupUp.png",           None,        215, 290, false, 10, R::Part},
+};
+constexpr DrinkPart kGlass[] = {
+    {"PopupGlassBack.png",       None,        232, 290, false, 0,  R::Back},
+    {"PopupGlassStrow_%d.png",   Straw,       250, 362, true,  0,  R::Part},
+    {"PopupGlassJucie_%d.png",   Flavour,     232, 328, true,  0,  R::Level},
+    {"PopupGlassFrute_%d.png",   Fruit,       211, 368, true,  0,  R::Part},
+    {"PopupGlassUp.png",         None,        232, 290, false, 0,  R::Part},
+};
+// clang-format on
+
+std::span<const DrinkPart> TheDrink() { return isIceCream ? std::span(kCup) : std::span(kGlass); }
+
+std::string DrinkPicture(const DrinkPart& part) {
+  const int number = part.choice == Choice::Straw     ? StrowInt
+                     : part.choice == Choice::Flavour ? IceCreamInt
+                                                      : FruteInt;
+  return part.choice == Choice::None ? part.picture : Numbered(part.picture, number);
+}
+
+// The meal as it was plated: these five are baked into the food image when eating starts.
+struct FoodLayer {
+  std::string picture;
+  eng::Vec2 at;
+};
+
+std::vector<FoodLayer> TheMeal() {
+  return {
+      {"View_5_Plate_Gravi_Down.png", Plain(565, 213)},
+      {Numbered("View_5_Plate_Pasta_Shape_%d.png", MachineInt), Plain(566, 212)},
+      {"View_5_Plate_Gravi_Up.png", Plain(565, 206)},
+      {ChoicePicture("View_5_Vag_%d.png", vagChoose, kVegetables), Plain(547, 255)},
+      {ChoicePicture("View_5_Plate_Bottal_Item_%d.png", MasalaChoose, kSauces), Plain(557, 221)},
+  };
+}
+
 eng::Vec2 DrinkPoint(const DrinkPart& part) {
   const float y = DesignPoint(0, part.y).y - (part.inner ? LongdeviceScaleYDiff / 2.0f : 0.0f);
   return {LongdeviceScaleXDiff + DesignPoint(part.x, 0).x, y};
 }
 
 }  // namespace
+
+std::vector<std::string> View_7::PicturesOfTheMeal() {
+  std::vector<std::string> pictures;
+  for (const FoodLayer& layer : TheMeal())
+    if (!layer.picture.empty()) pictures.push_back(layer.picture);
+  for (const DrinkPart& part : TheDrink()) pictures.push_back(DrinkPicture(part));
+  return pictures;
+}
 
 std::shared_ptr<eng::Scene> View_7::createScene() { return createStationScene<View_7>(); }
 
@@ -83,19 +136,7 @@ void View_7::BuildTable() {
   // clang-format on
   GuardTouchesWith(background);
 
-  // The meal as it was plated: these five are baked into the food image when eating starts.
-  struct FoodLayer {
-    std::string picture;
-    eng::Vec2 at;
-  };
-  const FoodLayer layers[] = {
-      {"View_5_Plate_Gravi_Down.png", Plain(565, 213)},
-      {Numbered("View_5_Plate_Pasta_Shape_%d.png", MachineInt), Plain(566, 212)},
-      {"View_5_Plate_Gravi_Up.png", Plain(565, 206)},
-      {ChoicePicture("View_5_Vag_%d.png", vagChoose, kVegetables), Plain(547, 255)},
-      {ChoicePicture("View_5_Plate_Bottal_Item_%d.png", MasalaChoose, kSauces), Plain(557, 221)},
-  };
-  for (const FoodLayer& layer : layers) {
+  for (const FoodLayer& layer : TheMeal()) {
     if (!layer.picture.empty()) food_.push_back(AddSprite(this, layer.picture, layer.at, fit, 2));
   }
 
@@ -119,29 +160,10 @@ void View_7::BuildGuides() {
 }
 
 void View_7::BuildDrink() {
-  using enum Choice;
   using R = DrinkRole;
-  // clang-format off
-  static constexpr DrinkPart kCup[] = {
-      // picture                   numbered by  x    y    inner  z   role
-      {"PopupCupBack.png",         None,        215, 290, false, 0,  R::Part},
-      {"PopupCupStrow_%d.png",     Straw,       279, 352, true,  0,  R::Part},
-      {"PopupCupIceCream_%d.png",  Flavour,     216, 340, true,  0,  R::IceCream},
-      {"PopupCupFrute_%d.png",     Fruit,       218, 373, true,  0,  R::Fruit},
-      {"PopupCupUp.png",           None,        215, 290, false, 10, R::Part},
-  };
-  static constexpr DrinkPart kGlass[] = {
-      {"PopupGlassBack.png",       None,        232, 290, false, 0,  R::Back},
-      {"PopupGlassStrow_%d.png",   Straw,       250, 362, true,  0,  R::Part},
-      {"PopupGlassJucie_%d.png",   Flavour,     232, 328, true,  0,  R::Level},
-      {"PopupGlassFrute_%d.png",   Fruit,       211, 368, true,  0,  R::Part},
-      {"PopupGlassUp.png",         None,        232, 290, false, 0,  R::Part},
-  };
-  // clang-format on
   const float scale = FitScaleTimes(0.6);
-  for (const DrinkPart& part : isIceCream ? std::span(kCup) : std::span(kGlass)) {
-    const int number = part.choice == Straw ? StrowInt : part.choice == Flavour ? IceCreamInt : FruteInt;
-    const std::string picture = part.choice == None ? part.picture : Numbered(part.picture, number);
+  for (const DrinkPart& part : TheDrink()) {
+    const std::string picture = DrinkPicture(part);
     if (part.role == R::Level) {
       auto level = eng::ProgressTimer::create(eng::Sprite::create(picture));
       level->setType(eng::ProgressTimer::Type::Bar);

@@ -34,6 +34,9 @@ class View_7 : public Station {
   static std::shared_ptr<eng::Scene> createScene();
   bool init() override;
   ~View_7() override;
+  // The pictures of the meal as it was plated and of the drink as it was made, which the
+  // station shows from its first frame.
+  static std::vector<std::string> PicturesOfTheMeal();
 
   // The flight of the last list pick onto the table, and the next button once both are set.
   void ItemMove();
