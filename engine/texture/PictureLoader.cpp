@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -52,30 +51,17 @@ void PictureLoader::freeLater(PixelBuffer& pixels) {
   PictureLoader& loader = shared();
   PixelBuffer taken;
   taken.swap(pixels);
-  std::lock_guard lock(loader.mutex_);
-  // Kept at once, so that the next scene's pictures, asked for in a moment, can be decoded
-  // into memory already touched.
-  try {
-    for (PixelBuffer& freed : loader.keep(std::move(taken))) loader.held_.push_back(std::move(freed));
-  } catch (const std::bad_alloc&) {
-    // No room to note it: it is freed here, when `taken` goes.
-  }
-}
-
-void PictureLoader::letGoOfHeld() {
-  if (!loaderAlive.load()) return;
-  PictureLoader& loader = shared();
   {
     std::lock_guard lock(loader.mutex_);
-    if (loader.held_.empty()) return;
-    loader.releaseHeld();
+    // Kept at once, so that the next scene's pictures, asked for in a moment, can be decoded
+    // into memory already touched.
+    try {
+      for (PixelBuffer& freed : loader.keep(std::move(taken))) loader.garbage_.push_back(std::move(freed));
+    } catch (const std::bad_alloc&) {
+      // No room to note it: it is freed here, when `taken` goes.
+    }
   }
   loader.wake_.notify_one();
-}
-
-void PictureLoader::releaseHeld() {
-  std::move(held_.begin(), held_.end(), std::back_inserter(garbage_));
-  held_.clear();
 }
 
 PixelBuffer PictureLoader::takeSpare(std::size_t pixels) {
@@ -153,8 +139,6 @@ std::vector<PixelBuffer> PictureLoader::keep(PixelBuffer pixels) {
 void PictureLoader::waitUntilIdle() {
   PictureLoader& loader = shared();
   std::unique_lock lock(loader.mutex_);
-  loader.releaseHeld();
-  loader.wake_.notify_one();
   loader.idle_.wait(lock,
                     [&] { return loader.busy_ == 0 && loader.tasks_.empty() && loader.garbage_.empty(); });
 }

@@ -49,15 +49,12 @@ class PictureLoader {
   int threads() const { return static_cast<int>(threads_.size()); }
 
   // Takes a large picture's pixels: kept among the spares for the next pictures, or else handed
-  // back to the system on a loader thread, once letGoOfHeld() says the frame's pictures are in
-  // and no picture waits to be decoded, one buffer at a time. Handing memory back costs the
-  // scene that leaves the stage several milliseconds on the main thread otherwise, and beside
-  // the next scene's decodes it made each of them several times slower. Small ones, or any once
-  // the loader is gone (at exit), are freed at once.
+  // back to the system on a loader thread, once no picture waits to be decoded, one buffer at a
+  // time. Handing memory back costs the scene that leaves the stage several milliseconds on the
+  // main thread otherwise; on every loader thread at once, beside the next scene's decodes, it
+  // made each of them several times slower. Small ones, or any once the loader is gone (at
+  // exit), are freed at once.
   static void freeLater(PixelBuffer& pixels);
-  // The pictures a frame waits for are in (the texture cache says so before each draw): the
-  // pixels given to freeLater() since may be handed back now.
-  static void letGoOfHeld();
   // A large buffer freed earlier and kept, of room for `pixels` and not much more (empty, with
   // its memory already touched), or an empty buffer without memory when none fits.
   static PixelBuffer takeSpare(std::size_t pixels);
@@ -72,8 +69,6 @@ class PictureLoader {
   void work();
   // Keeps `pixels` among the spare buffers (mutex_ held); returns what is to be freed.
   std::vector<PixelBuffer> keep(PixelBuffer pixels);
-  // Moves what is held to what may be freed (mutex_ held).
-  void releaseHeld();
 
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -83,7 +78,6 @@ class PictureLoader {
   std::mutex readyMutex_;
   std::condition_variable ready_;
   std::deque<Task> tasks_;
-  std::deque<PixelBuffer> held_;     // pixels to free once the frame's pictures are in
   std::deque<PixelBuffer> garbage_;  // pixels to free once nothing waits to be decoded
   bool freeing_ = false;             // a thread is handing memory back
   std::vector<PixelBuffer> spare_;   // freed large buffers kept for the next pictures

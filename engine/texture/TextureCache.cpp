@@ -186,7 +186,6 @@ void TextureCache::finishLoading() {
       textures_.erase(it);
   }
   loading_.clear();
-  PictureLoader::letGoOfHeld();
   if (!aheadWanted_.empty()) startAhead();
 }
 
