@@ -3,10 +3,19 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "engine/image/Premultiply.h"
 
@@ -14,6 +23,13 @@ namespace eng {
 namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// A private chunk of our pictures that start the game: where each strip of rows begins in the
+// pixel data, as (first row, offset in the zlib stream) pairs of big-endian words. The writer
+// ends each strip's deflate data with a full flush (so it refers to nothing before it) and
+// gives each strip's first row a filter that does not read the row above, so every strip can be
+// inflated and unfiltered on a thread of its own. Any other decoder skips the chunk.
+const char kStripChunk[5] = "stRP";
 
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -127,13 +143,37 @@ bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes, RowD
 
 // What the file holds, when it is one for this path: its size, its channels and its pixel data
 // gathered from its chunks.
+struct Strip {
+  std::uint32_t row = 0;     // its first row
+  std::uint32_t offset = 0;  // where its deflate data starts in the zlib stream
+};
+
 struct Layout {
   std::uint32_t width = 0, height = 0;
   std::size_t channels = 0;
   std::vector<std::uint8_t> compressed;
+  std::vector<Strip> strips;  // from the strip table, when the file has a sound one
   std::size_t rowBytes() const { return std::size_t{width} * channels; }
   std::size_t filteredBytes() const { return std::size_t{height} * (rowBytes() + 1); }
 };
+
+// The first strip starts at the first row, just after the zlib header; each later one further
+// on in both, and every strip has data before the stream's checksum.
+bool stripsFit(const Layout& layout) {
+  const std::vector<Strip>& strips = layout.strips;
+  if (strips.size() < 2 || strips.size() > layout.height || layout.compressed.size() < 2 + 4) return false;
+  const std::size_t end = layout.compressed.size() - 4;
+  // A zlib header of deflate with no preset dictionary (two bytes), as the inflater checks it.
+  const unsigned cmf = layout.compressed[0], flg = layout.compressed[1];
+  if ((cmf & 0x0f) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) return false;
+  if (strips[0].row != 0 || strips[0].offset != 2) return false;
+  for (std::size_t i = 1; i < strips.size(); ++i) {
+    if (strips[i].row <= strips[i - 1].row || strips[i].row >= layout.height ||
+        strips[i].offset <= strips[i - 1].offset || strips[i].offset >= end)
+      return false;
+  }
+  return true;
+}
 
 std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
   if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return std::nullopt;
@@ -162,22 +202,29 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
       layout.compressed.insert(layout.compressed.end(), chunk + 8, chunk + 8 + length);
     } else if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
       ended = true;
+    } else if (std::memcmp(chunk + 4, kStripChunk, 4) == 0 && crcMatches(chunk, length) && length % 8 == 0) {
+      layout.strips.resize(length / 8);
+      for (std::size_t i = 0; i < layout.strips.size(); ++i)
+        layout.strips[i] = {bigEndian(chunk + 8 + i * 8), bigEndian(chunk + 12 + i * 8)};
     } else if (critical || std::memcmp(chunk + 4, "tRNS", 4) == 0) {
       return std::nullopt;
     }
     pos += 12 + std::size_t{length};
   }
+  if (!stripsFit(layout)) layout.strips.clear();
   return layout;
 }
 
 // Inflates the filtered rows into `buffer` (at least filteredBytes()) and unfilters them in
 // place; exactly the filtered rows and a sound checksum, or false.
+struct FreeInflater {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+using Inflater = std::unique_ptr<libdeflate_decompressor, FreeInflater>;
+
 template <class RowDone>
 bool inflateRows(const Layout& layout, std::uint8_t* buffer, RowDone done) {
-  struct Free {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-  };
-  std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
+  Inflater inflater(libdeflate_alloc_decompressor());
   if (!inflater ||
       libdeflate_zlib_decompress(inflater.get(), layout.compressed.data(), layout.compressed.size(), buffer,
                                  layout.filteredBytes(), nullptr) != LIBDEFLATE_SUCCESS)
@@ -194,6 +241,104 @@ void widenRgb(std::uint8_t* p, std::size_t count, Word word) {
     const std::uint32_t w = word(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
     std::memcpy(p + i * 4, &w, 4);
   }
+}
+
+// Filtered bytes of a strip that a thread inflates into memory it keeps, for it to stay in the
+// cache while the strip is unfiltered.
+constexpr std::size_t kMaxStripBytes = std::size_t{4} << 20;
+// At most this many threads decode one picture's strips.
+constexpr unsigned kMaxStripThreads = 8;
+
+// The cores this process may run on: what work side by side can use.
+unsigned usableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One strip's rows, inflated into `rows` (the thread's own memory) and unfiltered there, then
+// laid into their place in `words` premultiplied (or opaque, from RGB). `checksum` is the
+// Adler-32 of its filtered bytes. False when the strip is not as the table says.
+bool decodeStrip(const Layout& layout, std::size_t i, libdeflate_decompressor* inflater,
+                 std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& rows, std::uint32_t* words,
+                 std::uint32_t& checksum) {
+  const bool last = i + 1 == layout.strips.size();
+  const std::size_t firstRow = layout.strips[i].row;
+  const std::size_t rowCount = (last ? layout.height : layout.strips[i + 1].row) - firstRow;
+  const std::size_t rowBytes = layout.rowBytes();
+  const std::size_t filtered = rowCount * (rowBytes + 1);
+  if (filtered > kMaxStripBytes) return false;
+  const auto from = layout.compressed.begin() + layout.strips[i].offset;
+  const auto to =
+      last ? layout.compressed.end() - 4 : layout.compressed.begin() + layout.strips[i + 1].offset;
+  // A strip before the last ends on a flush, not on the stream's final block: an empty final
+  // block after it ends the inflater's work there.
+  input.assign(from, to);
+  if (!last) input.insert(input.end(), {0x03, 0x00});
+  rows.resize(filtered);
+  std::size_t used = 0, made = 0;
+  if (libdeflate_deflate_decompress_ex(inflater, input.data(), input.size(), rows.data(), filtered, &used,
+                                       &made) != LIBDEFLATE_SUCCESS ||
+      used != input.size() || made != filtered)
+    return false;
+  checksum = libdeflate_adler32(1, rows.data(), filtered);
+  // A later strip's first row must not read the row above it, which another thread makes.
+  if (i > 0 && rows[0] > 1) return false;
+  std::uint32_t* out = words + firstRow * layout.width;
+  const std::size_t width = layout.width;
+  if (layout.channels == 4) {
+    return unfilter<4>(rows.data(), rowCount, rowBytes, [&](std::size_t y) {
+      std::memcpy(out + y * width, rows.data() + y * rowBytes, rowBytes);
+      premultiplyInPlace(out + y * width, width);
+    });
+  }
+  return unfilter<3>(rows.data(), rowCount, rowBytes, [&](std::size_t y) {
+    const std::uint8_t* rgb = rows.data() + y * rowBytes;
+    std::uint32_t* row = out + y * width;
+    for (std::size_t x = 0; x < width; ++x, rgb += 3)
+      row[x] = 0xff000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+  });
+}
+
+// The strips of a file with a strip table, side by side on up to one thread a core; false when
+// any strip or the stream's checksum is not sound (the buffer's contents are then undefined).
+bool decodeStrips(const Layout& layout, std::uint32_t* words) {
+  const std::size_t count = layout.strips.size();
+  std::vector<std::uint32_t> checksums(count);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    try {
+      Inflater inflater(libdeflate_alloc_decompressor());
+      std::vector<std::uint8_t> input, rows;
+      if (!inflater) failed = true;
+      for (std::size_t i = next++; i < count && !failed; i = next++) {
+        if (!decodeStrip(layout, i, inflater.get(), input, rows, words, checksums[i])) failed = true;
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned threads =
+      std::min<unsigned>({usableCores(), kMaxStripThreads, static_cast<unsigned>(count)});
+  try {
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No room for another thread: those there are take its strips.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (failed) return false;
+  uLong whole = checksums[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::size_t rows =
+        (i + 1 == count ? layout.height : layout.strips[i + 1].row) - layout.strips[i].row;
+    whole = adler32_combine(whole, checksums[i], static_cast<z_off_t>(rows * (layout.rowBytes() + 1)));
+  }
+  return whole == bigEndian(layout.compressed.data() + layout.compressed.size() - 4);
 }
 
 }  // namespace
@@ -238,13 +383,34 @@ std::size_t premultipliedDecodeBytes(int width, int height) {
   return std::size_t(width) * std::size_t(height) * 4 + std::size_t(height);
 }
 
-bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
-                                std::span<std::uint32_t> buffer) {
+namespace {
+
+// The file's layout when it is one for this path and of this size, and the buffer holds it.
+std::optional<Layout> layoutFitting(std::span<const std::uint8_t> bytes, int width, int height,
+                                    std::span<std::uint32_t> buffer) {
   std::optional<Layout> layout = readLayout(bytes);
   if (!layout || layout->width != static_cast<std::uint32_t>(width) ||
       layout->height != static_cast<std::uint32_t>(height) ||
       buffer.size_bytes() < premultipliedDecodeBytes(width, height))
-    return false;
+    return std::nullopt;
+  return layout;
+}
+
+}  // namespace
+
+bool decodePngStripsPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                  std::span<std::uint32_t> buffer) {
+  std::optional<Layout> layout = layoutFitting(bytes, width, height, buffer);
+  return layout && !layout->strips.empty() && decodeStrips(*layout, buffer.data());
+}
+
+bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                std::span<std::uint32_t> buffer) {
+  std::optional<Layout> layout = layoutFitting(bytes, width, height, buffer);
+  if (!layout) return false;
+  // A picture written in strips is decoded strip by strip side by side; should one not be as
+  // its table says, the whole stream is decoded again in one go below.
+  if (!layout->strips.empty() && decodeStrips(*layout, buffer.data())) return true;
   auto* data = reinterpret_cast<std::uint8_t*>(buffer.data());
   const std::size_t count = std::size_t(width) * std::size_t(height);
   if (layout->channels == 3) {

@@ -59,7 +59,8 @@ class UserDefault {
   bool setStorePath(const std::string& path);
   const std::string& storePath() const { return path_; }
 
-  // Each set stores the value (replacing one of any type under that key) and saves at once.
+  // Each set stores the value (replacing one of any type under that key) and saves at once; a
+  // value set to what the file already holds is not written again.
   void setBoolForKey(const std::string& key, bool value);
   void setIntegerForKey(const std::string& key, int32_t value);
   void setFloatForKey(const std::string& key, float value);
@@ -93,6 +94,8 @@ class UserDefault {
   using Value = StoredSetting;  // the text is as handed to the observer
 
   void set(const std::string& key, SettingType type, std::string text);
+  // Whether the file holds every value in memory: each write so far reached it.
+  bool fileHoldsStore() const;
   const Value* find(const std::string& key, SettingType type) const;
   bool load();
   bool recover(const SettingsFileRead& damaged, std::string_view bytes);
