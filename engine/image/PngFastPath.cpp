@@ -258,48 +258,73 @@ unsigned usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// One strip's rows, inflated into `rows` (the thread's own memory) and unfiltered there, then
-// laid into their place in `words` premultiplied (or opaque, from RGB). `checksum` is the
-// Adler-32 of its filtered bytes. False when the strip is not as the table says.
-bool decodeStrip(const Layout& layout, std::size_t i, libdeflate_decompressor* inflater,
-                 std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& rows, std::uint32_t* words,
-                 std::uint32_t& checksum) {
+// What a thread keeps from strip to strip.
+struct StripMemory {
+  std::vector<std::uint8_t> input;
+  std::unique_ptr<std::uint8_t[]> rows;  // not cleared: the inflater writes every byte it is read for
+  std::size_t rowsSize = 0;
+  std::vector<std::uint8_t> above, current;  // RGB: the row above and the row being unfiltered
+};
+
+// One strip's rows, inflated, unfiltered and laid into their place in `words` premultiplied (or
+// opaque, from RGB). `checksum` is the Adler-32 of its filtered bytes. False when the strip is
+// not as the table says.
+bool decodeStrip(const Layout& layout, std::size_t i, libdeflate_decompressor* inflater, StripMemory& memory,
+                 std::uint32_t* words, std::uint32_t& checksum) {
   const bool last = i + 1 == layout.strips.size();
   const std::size_t firstRow = layout.strips[i].row;
   const std::size_t rowCount = (last ? layout.height : layout.strips[i + 1].row) - firstRow;
   const std::size_t rowBytes = layout.rowBytes();
   const std::size_t filtered = rowCount * (rowBytes + 1);
   if (filtered > kMaxStripBytes) return false;
+  const std::size_t width = layout.width;
+  std::uint32_t* out = words + firstRow * width;
+  // RGB rows, filter bytes and all, take less room than the strip's own words: they are inflated
+  // into the end of those, and each row made moves to the front, never past what is still to
+  // be read. RGBA rows take a byte a row more, so into memory of the thread's own.
+  std::uint8_t* rows = reinterpret_cast<std::uint8_t*>(out) + rowCount * width * 4 - filtered;
+  if (layout.channels == 4) {
+    if (memory.rowsSize < filtered) {
+      memory.rows.reset(new std::uint8_t[filtered]);
+      memory.rowsSize = filtered;
+    }
+    rows = memory.rows.get();
+  }
   const auto from = layout.compressed.begin() + layout.strips[i].offset;
   const auto to =
       last ? layout.compressed.end() - 4 : layout.compressed.begin() + layout.strips[i + 1].offset;
   // A strip before the last ends on a flush, not on the stream's final block: an empty final
   // block after it ends the inflater's work there.
-  input.assign(from, to);
-  if (!last) input.insert(input.end(), {0x03, 0x00});
-  rows.resize(filtered);
+  memory.input.assign(from, to);
+  if (!last) memory.input.insert(memory.input.end(), {0x03, 0x00});
   std::size_t used = 0, made = 0;
-  if (libdeflate_deflate_decompress_ex(inflater, input.data(), input.size(), rows.data(), filtered, &used,
-                                       &made) != LIBDEFLATE_SUCCESS ||
-      used != input.size() || made != filtered)
+  if (libdeflate_deflate_decompress_ex(inflater, memory.input.data(), memory.input.size(), rows, filtered,
+                                       &used, &made) != LIBDEFLATE_SUCCESS ||
+      used != memory.input.size() || made != filtered)
     return false;
-  checksum = libdeflate_adler32(1, rows.data(), filtered);
+  checksum = libdeflate_adler32(1, rows, filtered);
   // A later strip's first row must not read the row above it, which another thread makes.
   if (i > 0 && rows[0] > 1) return false;
-  std::uint32_t* out = words + firstRow * layout.width;
-  const std::size_t width = layout.width;
   if (layout.channels == 4) {
-    return unfilter<4>(rows.data(), rowCount, rowBytes, [&](std::size_t y) {
-      std::memcpy(out + y * width, rows.data() + y * rowBytes, rowBytes);
+    return unfilter<4>(rows, rowCount, rowBytes, [&](std::size_t y) {
+      std::memcpy(out + y * width, rows + y * rowBytes, rowBytes);
       premultiplyInPlace(out + y * width, width);
     });
   }
-  return unfilter<3>(rows.data(), rowCount, rowBytes, [&](std::size_t y) {
-    const std::uint8_t* rgb = rows.data() + y * rowBytes;
+  memory.above.resize(rowBytes);
+  memory.current.resize(rowBytes);
+  for (std::size_t y = 0; y < rowCount; ++y) {
+    const std::uint8_t* in = rows + y * (rowBytes + 1);
+    if (!unfilterRow<3>(in[0], in + 1, memory.current.data(), y > 0 ? memory.above.data() : nullptr,
+                        rowBytes))
+      return false;
+    const std::uint8_t* rgb = memory.current.data();
     std::uint32_t* row = out + y * width;
     for (std::size_t x = 0; x < width; ++x, rgb += 3)
       row[x] = 0xff000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-  });
+    memory.above.swap(memory.current);
+  }
+  return true;
 }
 
 // The strips of a file with a strip table, side by side on up to one thread a core; false when
@@ -312,10 +337,10 @@ bool decodeStrips(const Layout& layout, std::uint32_t* words) {
   auto work = [&] {
     try {
       Inflater inflater(libdeflate_alloc_decompressor());
-      std::vector<std::uint8_t> input, rows;
+      StripMemory memory;
       if (!inflater) failed = true;
       for (std::size_t i = next++; i < count && !failed; i = next++) {
-        if (!decodeStrip(layout, i, inflater.get(), input, rows, words, checksums[i])) failed = true;
+        if (!decodeStrip(layout, i, inflater.get(), memory, words, checksums[i])) failed = true;
       }
     } catch (const std::bad_alloc&) {
       failed = true;
