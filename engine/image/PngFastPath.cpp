@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -258,6 +259,22 @@ unsigned usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// A row of RGB pixels as opaque 0xAARRGGBB words. Each pixel is read as a word (its three bytes
+// and the next one, which the byte swap shifts out), all but the last, which has no next byte
+// in the row.
+void opaqueWords(const std::uint8_t* rgb, std::uint32_t* words, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 1 < count; ++x) {
+    std::uint32_t w;
+    std::memcpy(&w, rgb + x * 3, 4);
+    words[x] =
+        0xff000000u | (std::endian::native == std::endian::little ? __builtin_bswap32(w) >> 8 : w >> 8);
+  }
+  for (; x < count; ++x)
+    words[x] =
+        0xff000000u | std::uint32_t{rgb[x * 3]} << 16 | std::uint32_t{rgb[x * 3 + 1]} << 8 | rgb[x * 3 + 2];
+}
+
 // What a thread keeps from strip to strip.
 struct StripMemory {
   std::vector<std::uint8_t> input;
@@ -318,10 +335,7 @@ bool decodeStrip(const Layout& layout, std::size_t i, libdeflate_decompressor* i
     if (!unfilterRow<3>(in[0], in + 1, memory.current.data(), y > 0 ? memory.above.data() : nullptr,
                         rowBytes))
       return false;
-    const std::uint8_t* rgb = memory.current.data();
-    std::uint32_t* row = out + y * width;
-    for (std::size_t x = 0; x < width; ++x, rgb += 3)
-      row[x] = 0xff000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+    opaqueWords(memory.current.data(), out + y * width, width);
     memory.above.swap(memory.current);
   }
   return true;
