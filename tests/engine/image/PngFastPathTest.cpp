@@ -219,6 +219,7 @@ TEST(PngFastPath, DecodesPicturesWrittenInStripsSideBySideToLibpngsPixels) {
       {37, 40, {0, 10, 20, 30}},        // even strips
       {5, 9, {0, 1, 2, 8}},             // strips of one row, the last of one row
       {64, 33, {0, 31}},                // two strips
+      {1, 6, {0, 2, 3}},                // a pixel a row
       {300, 200, {0, 7, 90, 91, 150}},  // uneven, more rows than the noise repeats over
   };
   for (int channels : {3, 4}) {
