@@ -1,12 +1,12 @@
 // The persistent settings store: bool, int, float and string values by key, kept in one text file
-// in the writable folder (the format: SettingsFile.h). Every write saves the whole store at once,
-// crash-safely (a temporary file of this writer's own in the same folder, fsync, atomic rename,
-// fsync of the folder), so a kill at any moment leaves either the old or the new file, never a
-// mix; the file it replaces stays beside it as "<file>.previous", the last good generation.
-// A damaged file loses only its damaged records: every record that reads on its own is kept,
-// the lost ones come back from the previous generation, one error line says so, a copy of the
-// damaged bytes is kept as "<file>.corrupt-N" (never written over or deleted) and the repaired
-// store replaces the file, leaving the previous generation as it was. Main thread only.
+// in the writable folder (the format: SettingsFile.h). Every write that changes a value saves the
+// whole store at once, crash-safely (a temporary file of this writer's own in the same folder,
+// fsync, atomic rename, fsync of the folder), so a kill at any moment leaves either the old or
+// the new file, never a mix; the file it replaces stays beside it as "<file>.previous", the last
+// good generation. A damaged file loses only its damaged records: every record that reads on its
+// own is kept, the lost ones come back from the previous generation, one error line says so, a
+// copy of the damaged bytes is kept as "<file>.corrupt-N" (never written over or deleted) and the
+// repaired store replaces the file, leaving the previous generation as it was. Main thread only.
 #pragma once
 
 #include <cstddef>
