@@ -39,9 +39,10 @@ bool runPlayer(const std::vector<std::string>& args) {
 }
 
 void BM_Start(benchmark::State& state, const char* screen, bool oneCore) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("start-bench-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {PLAYER_PATH, "--headless", "--seconds", "0", "--screen", screen,
-                                         "--assets", ASSETS_DIR, "--data", data.string()};
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("start-bench-" + std::to_string(getpid()));
+  const std::vector<std::string> args = {PLAYER_PATH, "--headless", "--seconds", "0",      "--screen",
+                                         screen,      "--assets",   ASSETS_DIR,  "--data", data.string()};
   // The player inherits this thread's cores.
   cpu_set_t all, one;
   sched_getaffinity(0, sizeof all, &all);
@@ -61,7 +62,8 @@ void BM_Start(benchmark::State& state, const char* screen, bool oneCore) {
     for (int i = 0; i < kRuns && !state.error_occurred(); ++i) {
       const auto begin = std::chrono::steady_clock::now();
       if (!runPlayer(args)) state.SkipWithError("the player did not run");
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
   }
   sched_setaffinity(0, sizeof all, &all);
@@ -73,22 +75,18 @@ void BM_Start(benchmark::State& state, const char* screen, bool oneCore) {
   state.counters["runs"] = static_cast<double>(ms.size());
 }
 
-BENCHMARK_CAPTURE(BM_Start, small_one, "1136x640", true)
-    ->Name("start/1136x640/one_core")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Start, small_all, "1136x640", false)
-    ->Name("start/1136x640/all_cores")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Start, phone_one, "2340x1080", true)
-    ->Name("start/2340x1080/one_core")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Start, phone_all, "2340x1080", false)
-    ->Name("start/2340x1080/all_cores")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+  for (const char* screen : {"1136x640", "2340x1080"}) {
+    for (const bool oneCore : {true, false}) {
+      benchmark::RegisterBenchmark(
+          ("start/" + std::string(screen) + (oneCore ? "/one_core" : "/all_cores")).c_str(), BM_Start, screen,
+          oneCore)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 
