@@ -142,13 +142,14 @@ bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes, RowD
   return true;
 }
 
-// What the file holds, when it is one for this path: its size, its channels and its pixel data
-// gathered from its chunks.
+// Where a strip of the strip table starts.
 struct Strip {
   std::uint32_t row = 0;     // its first row
   std::uint32_t offset = 0;  // where its deflate data starts in the zlib stream
 };
 
+// What the file holds, when it is one for this path: its size, its channels and its pixel data
+// gathered from its chunks.
 struct Layout {
   std::uint32_t width = 0, height = 0;
   std::size_t channels = 0;
@@ -216,12 +217,13 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
   return layout;
 }
 
-// Inflates the filtered rows into `buffer` (at least filteredBytes()) and unfilters them in
-// place; exactly the filtered rows and a sound checksum, or false.
 struct FreeInflater {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 using Inflater = std::unique_ptr<libdeflate_decompressor, FreeInflater>;
+
+// Inflates the filtered rows into `buffer` (at least filteredBytes()) and unfilters them in
+// place; exactly the filtered rows and a sound checksum, or false.
 
 template <class RowDone>
 bool inflateRows(const Layout& layout, std::uint8_t* buffer, RowDone done) {
@@ -244,8 +246,8 @@ void widenRgb(std::uint8_t* p, std::size_t count, Word word) {
   }
 }
 
-// Filtered bytes of a strip that a thread inflates into memory it keeps, for it to stay in the
-// cache while the strip is unfiltered.
+// The most filtered bytes a strip may hold (the writer makes them some 192 KB): an RGBA strip is
+// inflated into memory its thread keeps, to stay in the cache while it is unfiltered.
 constexpr std::size_t kMaxStripBytes = std::size_t{4} << 20;
 // At most this many threads decode one picture's strips.
 constexpr unsigned kMaxStripThreads = 8;
