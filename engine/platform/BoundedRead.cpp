@@ -63,13 +63,15 @@ BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes) {
   }
   out.bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
-  // One byte past the limit tells a file that grew while it was read.
+  // One byte past the limit tells a file that grew while it was read. Once the size the file
+  // gave is read, one more byte is read aside: the buffer grows (a copy of all it holds) only
+  // for a file that did grow, or that gave no size, as some system files do.
+  char spare = 0;
   while (true) {
-    if (got == out.bytes.size()) {
-      if (got > maxBytes) break;
-      out.bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(got * 2, 4096)));
-    }
-    const ssize_t n = ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
+    const bool full = got == out.bytes.size();
+    if (full && got > maxBytes) break;
+    const ssize_t n =
+        full ? ::read(fd, &spare, 1) : ::read(fd, out.bytes.data() + got, out.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
@@ -77,6 +79,10 @@ BoundedRead readBoundedFile(const std::string& path, std::size_t maxBytes) {
       return failed(BoundedRead::Problem::Unreadable, std::strerror(error));
     }
     if (n == 0) break;
+    if (full) {
+      out.bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(got * 2, 4096)));
+      out.bytes[got] = spare;
+    }
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
