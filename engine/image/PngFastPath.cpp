@@ -350,21 +350,26 @@ bool decodeStrips(const Layout& layout, std::uint32_t* words) {
   std::vector<std::uint32_t> checksums(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
+  const unsigned threads =
+      std::min<unsigned>({usableCores(), kMaxStripThreads, static_cast<unsigned>(count)});
+  // The first strips taken lie a run of strips apart, each further one the next of its run: the
+  // threads start on different parts of the texture, whose fresh memory the system clears at the
+  // first touch of each huge page, rather than all waiting for the first page.
+  const std::size_t run = (count + threads - 1) / threads, claims = run * threads;
   auto work = [&] {
     try {
       Inflater inflater(libdeflate_alloc_decompressor());
       StripMemory memory;
       if (!inflater) failed = true;
-      for (std::size_t i = next++; i < count && !failed; i = next++) {
-        if (!decodeStrip(layout, i, inflater.get(), memory, words, checksums[i])) failed = true;
+      for (std::size_t k = next++; k < claims && !failed; k = next++) {
+        const std::size_t i = k % threads * run + k / threads;
+        if (i < count && !decodeStrip(layout, i, inflater.get(), memory, words, checksums[i])) failed = true;
       }
     } catch (const std::bad_alloc&) {
       failed = true;
     }
   };
   std::vector<std::thread> helpers;
-  const unsigned threads =
-      std::min<unsigned>({usableCores(), kMaxStripThreads, static_cast<unsigned>(count)});
   try {
     for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
   } catch (const std::system_error&) {
