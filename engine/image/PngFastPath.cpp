@@ -3,10 +3,20 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 #include "engine/image/Premultiply.h"
 
@@ -14,6 +24,13 @@ namespace eng {
 namespace {
 
 const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// A private chunk of our pictures that start the game: where each strip of rows begins in the
+// pixel data, as (first row, offset in the zlib stream) pairs of big-endian words. The writer
+// ends each strip's deflate data with a full flush (so it refers to nothing before it) and
+// gives each strip's first row a filter that does not read the row above, so every strip can be
+// inflated and unfiltered on a thread of its own. Any other decoder skips the chunk.
+const char kStripChunk[5] = "stRP";
 
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -125,15 +142,40 @@ bool unfilter(std::uint8_t* data, std::size_t height, std::size_t rowBytes, RowD
   return true;
 }
 
+// Where a strip of the strip table starts.
+struct Strip {
+  std::uint32_t row = 0;     // its first row
+  std::uint32_t offset = 0;  // where its deflate data starts in the zlib stream
+};
+
 // What the file holds, when it is one for this path: its size, its channels and its pixel data
 // gathered from its chunks.
 struct Layout {
   std::uint32_t width = 0, height = 0;
   std::size_t channels = 0;
   std::vector<std::uint8_t> compressed;
+  std::vector<Strip> strips;  // from the strip table, when the file has a sound one
   std::size_t rowBytes() const { return std::size_t{width} * channels; }
   std::size_t filteredBytes() const { return std::size_t{height} * (rowBytes() + 1); }
 };
+
+// The first strip starts at the first row, just after the zlib header; each later one further
+// on in both, and every strip has data before the stream's checksum.
+bool stripsFit(const Layout& layout) {
+  const std::vector<Strip>& strips = layout.strips;
+  if (strips.size() < 2 || strips.size() > layout.height || layout.compressed.size() < 2 + 4) return false;
+  const std::size_t end = layout.compressed.size() - 4;
+  // A zlib header of deflate with no preset dictionary (two bytes), as the inflater checks it.
+  const unsigned cmf = layout.compressed[0], flg = layout.compressed[1];
+  if ((cmf & 0x0f) != 8 || (cmf >> 4) > 7 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0) return false;
+  if (strips[0].row != 0 || strips[0].offset != 2) return false;
+  for (std::size_t i = 1; i < strips.size(); ++i) {
+    if (strips[i].row <= strips[i - 1].row || strips[i].row >= layout.height ||
+        strips[i].offset <= strips[i - 1].offset || strips[i].offset >= end)
+      return false;
+  }
+  return true;
+}
 
 std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
   if (b.size() < 8 + 25 || std::memcmp(b.data(), kSignature, 8) != 0) return std::nullopt;
@@ -162,22 +204,30 @@ std::optional<Layout> readLayout(std::span<const std::uint8_t> b) {
       layout.compressed.insert(layout.compressed.end(), chunk + 8, chunk + 8 + length);
     } else if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
       ended = true;
+    } else if (std::memcmp(chunk + 4, kStripChunk, 4) == 0 && crcMatches(chunk, length) && length % 8 == 0) {
+      layout.strips.resize(length / 8);
+      for (std::size_t i = 0; i < layout.strips.size(); ++i)
+        layout.strips[i] = {bigEndian(chunk + 8 + i * 8), bigEndian(chunk + 12 + i * 8)};
     } else if (critical || std::memcmp(chunk + 4, "tRNS", 4) == 0) {
       return std::nullopt;
     }
     pos += 12 + std::size_t{length};
   }
+  if (!stripsFit(layout)) layout.strips.clear();
   return layout;
 }
 
+struct FreeInflater {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+using Inflater = std::unique_ptr<libdeflate_decompressor, FreeInflater>;
+
 // Inflates the filtered rows into `buffer` (at least filteredBytes()) and unfilters them in
 // place; exactly the filtered rows and a sound checksum, or false.
+
 template <class RowDone>
 bool inflateRows(const Layout& layout, std::uint8_t* buffer, RowDone done) {
-  struct Free {
-    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-  };
-  std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
+  Inflater inflater(libdeflate_alloc_decompressor());
   if (!inflater ||
       libdeflate_zlib_decompress(inflater.get(), layout.compressed.data(), layout.compressed.size(), buffer,
                                  layout.filteredBytes(), nullptr) != LIBDEFLATE_SUCCESS)
@@ -194,6 +244,147 @@ void widenRgb(std::uint8_t* p, std::size_t count, Word word) {
     const std::uint32_t w = word(p[i * 3], p[i * 3 + 1], p[i * 3 + 2]);
     std::memcpy(p + i * 4, &w, 4);
   }
+}
+
+// The most filtered bytes a strip may hold (the writer makes them some 192 KB): an RGBA strip is
+// inflated into memory its thread keeps, to stay in the cache while it is unfiltered.
+constexpr std::size_t kMaxStripBytes = std::size_t{4} << 20;
+// At most this many threads decode one picture's strips.
+constexpr unsigned kMaxStripThreads = 8;
+
+// The cores this process may run on: what work side by side can use.
+unsigned usableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A row of RGB pixels as opaque 0xAARRGGBB words. Each pixel is read as a word (its three bytes
+// and the next one, which the byte swap shifts out), all but the last, which has no next byte
+// in the row.
+void opaqueWords(const std::uint8_t* rgb, std::uint32_t* words, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 1 < count; ++x) {
+    std::uint32_t w;
+    std::memcpy(&w, rgb + x * 3, 4);
+    words[x] =
+        0xff000000u | (std::endian::native == std::endian::little ? __builtin_bswap32(w) >> 8 : w >> 8);
+  }
+  for (; x < count; ++x)
+    words[x] =
+        0xff000000u | std::uint32_t{rgb[x * 3]} << 16 | std::uint32_t{rgb[x * 3 + 1]} << 8 | rgb[x * 3 + 2];
+}
+
+// What a thread keeps from strip to strip.
+struct StripMemory {
+  std::vector<std::uint8_t> input;
+  std::unique_ptr<std::uint8_t[]> rows;  // not cleared: the inflater writes every byte it is read for
+  std::size_t rowsSize = 0;
+  std::vector<std::uint8_t> above, current;  // RGB: the row above and the row being unfiltered
+};
+
+// One strip's rows, inflated, unfiltered and laid into their place in `words` premultiplied (or
+// opaque, from RGB). `checksum` is the Adler-32 of its filtered bytes. False when the strip is
+// not as the table says.
+bool decodeStrip(const Layout& layout, std::size_t i, libdeflate_decompressor* inflater, StripMemory& memory,
+                 std::uint32_t* words, std::uint32_t& checksum) {
+  const bool last = i + 1 == layout.strips.size();
+  const std::size_t firstRow = layout.strips[i].row;
+  const std::size_t rowCount = (last ? layout.height : layout.strips[i + 1].row) - firstRow;
+  const std::size_t rowBytes = layout.rowBytes();
+  const std::size_t filtered = rowCount * (rowBytes + 1);
+  if (filtered > kMaxStripBytes) return false;
+  const std::size_t width = layout.width;
+  std::uint32_t* out = words + firstRow * width;
+  // RGB rows, filter bytes and all, take less room than the strip's own words: they are inflated
+  // into the end of those, and each row made moves to the front, never past what is still to
+  // be read. RGBA rows take a byte a row more, so into memory of the thread's own.
+  std::uint8_t* rows = reinterpret_cast<std::uint8_t*>(out) + rowCount * width * 4 - filtered;
+  if (layout.channels == 4) {
+    if (memory.rowsSize < filtered) {
+      memory.rows.reset(new std::uint8_t[filtered]);
+      memory.rowsSize = filtered;
+    }
+    rows = memory.rows.get();
+  }
+  const auto from = layout.compressed.begin() + layout.strips[i].offset;
+  const auto to =
+      last ? layout.compressed.end() - 4 : layout.compressed.begin() + layout.strips[i + 1].offset;
+  // A strip before the last ends on a flush, not on the stream's final block: an empty final
+  // block after it ends the inflater's work there.
+  memory.input.assign(from, to);
+  if (!last) memory.input.insert(memory.input.end(), {0x03, 0x00});
+  std::size_t used = 0, made = 0;
+  if (libdeflate_deflate_decompress_ex(inflater, memory.input.data(), memory.input.size(), rows, filtered,
+                                       &used, &made) != LIBDEFLATE_SUCCESS ||
+      used != memory.input.size() || made != filtered)
+    return false;
+  checksum = libdeflate_adler32(1, rows, filtered);
+  // A later strip's first row must not read the row above it, which another thread makes.
+  if (i > 0 && rows[0] > 1) return false;
+  if (layout.channels == 4) {
+    return unfilter<4>(rows, rowCount, rowBytes, [&](std::size_t y) {
+      std::memcpy(out + y * width, rows + y * rowBytes, rowBytes);
+      premultiplyInPlace(out + y * width, width);
+    });
+  }
+  memory.above.resize(rowBytes);
+  memory.current.resize(rowBytes);
+  for (std::size_t y = 0; y < rowCount; ++y) {
+    const std::uint8_t* in = rows + y * (rowBytes + 1);
+    if (!unfilterRow<3>(in[0], in + 1, memory.current.data(), y > 0 ? memory.above.data() : nullptr,
+                        rowBytes))
+      return false;
+    opaqueWords(memory.current.data(), out + y * width, width);
+    memory.above.swap(memory.current);
+  }
+  return true;
+}
+
+// The strips of a file with a strip table, side by side on up to one thread a core; false when
+// any strip or the stream's checksum is not sound (the buffer's contents are then undefined).
+bool decodeStrips(const Layout& layout, std::uint32_t* words) {
+  const std::size_t count = layout.strips.size();
+  std::vector<std::uint32_t> checksums(count);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const unsigned threads =
+      std::min<unsigned>({usableCores(), kMaxStripThreads, static_cast<unsigned>(count)});
+  // The first strips taken lie a run of strips apart, each further one the next of its run: the
+  // threads start on different parts of the texture, whose fresh memory the system clears at the
+  // first touch of each huge page, rather than all waiting for the first page.
+  const std::size_t run = (count + threads - 1) / threads, claims = run * threads;
+  auto work = [&] {
+    try {
+      Inflater inflater(libdeflate_alloc_decompressor());
+      StripMemory memory;
+      if (!inflater) failed = true;
+      for (std::size_t k = next++; k < claims && !failed; k = next++) {
+        const std::size_t i = k % threads * run + k / threads;
+        if (i < count && !decodeStrip(layout, i, inflater.get(), memory, words, checksums[i])) failed = true;
+      }
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No room for another thread: those there are take its strips.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  if (failed) return false;
+  uLong whole = checksums[0];
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::size_t rows =
+        (i + 1 == count ? layout.height : layout.strips[i + 1].row) - layout.strips[i].row;
+    whole = adler32_combine(whole, checksums[i], static_cast<z_off_t>(rows * (layout.rowBytes() + 1)));
+  }
+  return whole == bigEndian(layout.compressed.data() + layout.compressed.size() - 4);
 }
 
 }  // namespace
@@ -238,13 +429,34 @@ std::size_t premultipliedDecodeBytes(int width, int height) {
   return std::size_t(width) * std::size_t(height) * 4 + std::size_t(height);
 }
 
-bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
-                                std::span<std::uint32_t> buffer) {
+namespace {
+
+// The file's layout when it is one for this path and of this size, and the buffer holds it.
+std::optional<Layout> layoutFitting(std::span<const std::uint8_t> bytes, int width, int height,
+                                    std::span<std::uint32_t> buffer) {
   std::optional<Layout> layout = readLayout(bytes);
   if (!layout || layout->width != static_cast<std::uint32_t>(width) ||
       layout->height != static_cast<std::uint32_t>(height) ||
       buffer.size_bytes() < premultipliedDecodeBytes(width, height))
-    return false;
+    return std::nullopt;
+  return layout;
+}
+
+}  // namespace
+
+bool decodePngStripsPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                  std::span<std::uint32_t> buffer) {
+  std::optional<Layout> layout = layoutFitting(bytes, width, height, buffer);
+  return layout && !layout->strips.empty() && decodeStrips(*layout, buffer.data());
+}
+
+bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                std::span<std::uint32_t> buffer) {
+  std::optional<Layout> layout = layoutFitting(bytes, width, height, buffer);
+  if (!layout) return false;
+  // A picture written in strips is decoded strip by strip side by side; should one not be as
+  // its table says, the whole stream is decoded again in one go below.
+  if (!layout->strips.empty() && decodeStrips(*layout, buffer.data())) return true;
   auto* data = reinterpret_cast<std::uint8_t*>(buffer.data());
   const std::size_t count = std::size_t(width) * std::size_t(height);
   if (layout->channels == 3) {

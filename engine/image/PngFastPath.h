@@ -1,7 +1,7 @@
 // The quick way through the PNG files a game ships most: 8-bit RGBA or RGB, not interlaced.
 // Their pixel data is inflated by libdeflate in one go (ten times quicker than zlib's stream on
-// our large backgrounds) and unfiltered here. Anything else, and any file that is not perfectly
-// sound, is left to libpng, which decodes it or says what is wrong.
+// our large backgrounds), or strip by strip side by side in a file written so, and unfiltered here. Anything
+// else, and any file that is not perfectly sound, is left to libpng, which decodes it or says what is wrong.
 #pragma once
 
 #include <cstddef>
@@ -31,5 +31,15 @@ std::size_t premultipliedDecodeBytes(int width, int height);
 // that size.
 bool decodePngFastPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
                                 std::span<std::uint32_t> buffer);
+
+// The same for a file written in strips: a private chunk (stRP) lists where each strip of rows
+// starts in the pixel data, each strip's deflate data refers to nothing before it and its first
+// row's filter does not read the row above (tools/assetgen/striped_png.py writes such files).
+// Its strips are inflated and unfiltered side by side, on up to one thread a core this process
+// may run on. False when the file has no sound strip table or a strip is not as the table says
+// (the buffer's contents are then undefined); decodePngFastPremultiplied() tries this first and
+// then decodes the file in one go.
+bool decodePngStripsPremultiplied(std::span<const std::uint8_t> bytes, int width, int height,
+                                  std::span<std::uint32_t> buffer);
 
 }  // namespace eng

@@ -316,6 +316,10 @@ bool UserDefault::flush() {
   return true;
 }
 
+bool UserDefault::fileHoldsStore() const {
+  return !path_.empty() && !blocked_ && !saveFailing_ && unsaved_.empty();
+}
+
 bool UserDefault::flushIfUnsaved() { return unsaved_.empty() || flush(); }
 
 UserDefault::Observer UserDefault::setObserver(Observer observer) {
@@ -323,11 +327,19 @@ UserDefault::Observer UserDefault::setObserver(Observer observer) {
 }
 
 void UserDefault::set(const std::string& key, SettingType type, std::string text) {
+  // The file already holds the store as it is when every write so far reached it: a value set
+  // to what it was changes nothing there, and saving it again would cost the launch, which
+  // sets the same few switches every time, two syncs of the disk each.
+  const auto held = values_.find(key);
+  const bool same =
+      held != values_.end() && held->second.type == type && held->second.text == text && fileHoldsStore();
   Value& value = values_[key];
   value.type = type;
   value.text = std::move(text);
-  if (!path_.empty()) unsaved_.insert(key);
-  flush();
+  if (!same) {
+    if (!path_.empty()) unsaved_.insert(key);
+    flush();
+  }
   if (observer_) {
     // Copies, so an observer that writes again cannot pull the strings from under itself.
     const Value copy = values_[key];

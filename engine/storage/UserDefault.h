@@ -1,12 +1,12 @@
 // The persistent settings store: bool, int, float and string values by key, kept in one text file
-// in the writable folder (the format: SettingsFile.h). Every write saves the whole store at once,
-// crash-safely (a temporary file of this writer's own in the same folder, fsync, atomic rename,
-// fsync of the folder), so a kill at any moment leaves either the old or the new file, never a
-// mix; the file it replaces stays beside it as "<file>.previous", the last good generation.
-// A damaged file loses only its damaged records: every record that reads on its own is kept,
-// the lost ones come back from the previous generation, one error line says so, a copy of the
-// damaged bytes is kept as "<file>.corrupt-N" (never written over or deleted) and the repaired
-// store replaces the file, leaving the previous generation as it was. Main thread only.
+// in the writable folder (the format: SettingsFile.h). Every write that changes a value saves the
+// whole store at once, crash-safely (a temporary file of this writer's own in the same folder,
+// fsync, atomic rename, fsync of the folder), so a kill at any moment leaves either the old or
+// the new file, never a mix; the file it replaces stays beside it as "<file>.previous", the last
+// good generation. A damaged file loses only its damaged records: every record that reads on its
+// own is kept, the lost ones come back from the previous generation, one error line says so, a
+// copy of the damaged bytes is kept as "<file>.corrupt-N" (never written over or deleted) and the
+// repaired store replaces the file, leaving the previous generation as it was. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +59,8 @@ class UserDefault {
   bool setStorePath(const std::string& path);
   const std::string& storePath() const { return path_; }
 
-  // Each set stores the value (replacing one of any type under that key) and saves at once.
+  // Each set stores the value (replacing one of any type under that key) and saves at once; a
+  // value set to what the file already holds is not written again.
   void setBoolForKey(const std::string& key, bool value);
   void setIntegerForKey(const std::string& key, int32_t value);
   void setFloatForKey(const std::string& key, float value);
@@ -93,6 +94,8 @@ class UserDefault {
   using Value = StoredSetting;  // the text is as handed to the observer
 
   void set(const std::string& key, SettingType type, std::string text);
+  // Whether the file holds every value in memory: each write so far reached it.
+  bool fileHoldsStore() const;
   const Value* find(const std::string& key, SettingType type) const;
   bool load();
   bool recover(const SettingsFileRead& damaged, std::string_view bytes);

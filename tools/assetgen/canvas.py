@@ -4,6 +4,7 @@ a unit is a pixel; the twice-size set is drawn from the same code at pixel scale
 (`set_pixel_scale`), so every drawing must go through the Canvas (or use `c.ss`, the internal
 pixels per unit, when it touches `c.img` itself)."""
 import math
+import os
 
 import cairo
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -307,8 +308,17 @@ def smooth_path(pts, closed=True, tension=1.0):
     return cmds
 
 
+# The pictures of the game's first frame (the splash), written so that the engine decodes them
+# in strips side by side: the start waits for them.
+FIRST_FRAME = {"SplashScreen2.png", "SplashScreen_2.png"}
+
+
 def save_png(img, path):
     # No text chunks and no time stamp: the same manifest gives the same bytes.
+    if os.path.basename(path) in FIRST_FRAME:
+        import striped_png
+        striped_png.write(img, path)
+        return
     img.save(path, format="PNG", optimize=True)
 
 

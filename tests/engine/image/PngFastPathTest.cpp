@@ -2,11 +2,15 @@
 // to libpng.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/image/PngFastPath.h"
@@ -43,12 +47,19 @@ std::vector<std::uint32_t> premultipliedWords(const std::vector<std::uint8_t>& r
   return words;
 }
 
-// The same file decoded straight into a texture's words, or nothing when the path declines.
-std::vector<std::uint32_t> decodedInPlace(const std::vector<std::uint8_t>& bytes, int width, int height) {
+// The same file decoded straight into a texture's words (by `decode`: either way, or only in
+// strips side by side), or nothing when the path declines.
+using InPlaceDecoder = bool (*)(std::span<const std::uint8_t>, int, int, std::span<std::uint32_t>);
+std::vector<std::uint32_t> decodedInPlace(const std::vector<std::uint8_t>& bytes, int width, int height,
+                                          InPlaceDecoder decode = decodePngFastPremultiplied) {
   std::vector<std::uint32_t> buffer((premultipliedDecodeBytes(width, height) + 3) / 4, 0xdeadbeefu);
-  if (!decodePngFastPremultiplied(bytes, width, height, buffer)) return {};
+  if (!decode(bytes, width, height, buffer)) return {};
   buffer.resize(static_cast<size_t>(width) * height);
   return buffer;
+}
+
+std::vector<std::uint32_t> decodedInStrips(const std::vector<std::uint8_t>& bytes, int width, int height) {
+  return decodedInPlace(bytes, width, height, decodePngStripsPremultiplied);
 }
 
 // Noise over a ramp, so that libpng picks every row filter somewhere in the picture.
@@ -70,6 +81,92 @@ std::vector<std::uint8_t> encoded(int width, int height, int format, int channel
   EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
   out.resize(size);
   return out;
+}
+
+void putWord(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  putWord(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  putWord(out,
+          static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// One row filtered with `filter` (0 none ... 4 Paeth) against the row above (zeros for the first).
+std::vector<std::uint8_t> filteredRow(const std::uint8_t* row, const std::uint8_t* up, std::size_t bytes,
+                                      int bpp, std::uint8_t filter) {
+  std::vector<std::uint8_t> out{filter};
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const int a = i >= static_cast<std::size_t>(bpp) ? row[i - bpp] : 0, b = up ? up[i] : 0,
+              c = up && i >= static_cast<std::size_t>(bpp) ? up[i - bpp] : 0;
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    const int predicted[5] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+    out.push_back(static_cast<std::uint8_t>(row[i] - predicted[filter]));
+  }
+  return out;
+}
+
+// A picture written in strips as the asset generator writes the first frame's: strips starting
+// at `starts`, each ending on a full flush, row y filtered with filterOf(y). `lie` may change the
+// table written before it goes into the file.
+struct StripRow {
+  std::uint32_t row, offset;
+};
+std::vector<std::uint8_t> striped(int width, int height, int channels,
+                                  const std::vector<std::uint32_t>& starts,
+                                  const std::function<std::uint8_t(int)>& filterOf,
+                                  const std::function<void(std::vector<StripRow>&)>& lie = {}) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+  std::vector<std::uint8_t> pixels(rowBytes * height);
+  std::uint32_t seed = 11;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    pixels[i] = static_cast<std::uint8_t>((i / channels) % 89 + ((seed >> 16) % 4 == 0 ? (seed >> 8) : 0));
+  }
+  if (channels == 4) {
+    for (std::size_t i = 3; i < pixels.size(); i += 8) pixels[i] = static_cast<std::uint8_t>(i % 256);
+  }
+  z_stream z{};
+  EXPECT_EQ(deflateInit(&z, 6), Z_OK);
+  std::vector<std::uint8_t> stream(deflateBound(&z, static_cast<uLong>((rowBytes + 1) * height)) +
+                                   64 * starts.size());
+  z.next_out = stream.data();
+  z.avail_out = static_cast<uInt>(stream.size());
+  std::vector<StripRow> table;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    table.push_back({starts[k], k == 0 ? 2u : static_cast<std::uint32_t>(z.total_out)});
+    const int end = k + 1 < starts.size() ? static_cast<int>(starts[k + 1]) : height;
+    std::vector<std::uint8_t> rows;
+    for (int y = static_cast<int>(starts[k]); y < end; ++y) {
+      const auto row = filteredRow(&pixels[y * rowBytes], y > 0 ? &pixels[(y - 1) * rowBytes] : nullptr,
+                                   rowBytes, channels, filterOf(y));
+      rows.insert(rows.end(), row.begin(), row.end());
+    }
+    z.next_in = rows.data();
+    z.avail_in = static_cast<uInt>(rows.size());
+    EXPECT_EQ(deflate(&z, k + 1 < starts.size() ? Z_FULL_FLUSH : Z_FINISH),
+              k + 1 < starts.size() ? Z_OK : Z_STREAM_END);
+  }
+  stream.resize(z.total_out);
+  deflateEnd(&z);
+  if (lie) lie(table);
+
+  std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  putWord(header, static_cast<std::uint32_t>(width));
+  putWord(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
+  putChunk(file, "IHDR", header);
+  std::vector<std::uint8_t> strips;
+  for (const StripRow& s : table) putWord(strips, s.row), putWord(strips, s.offset);
+  putChunk(file, "stRP", strips);
+  putChunk(file, "IDAT", stream);
+  putChunk(file, "IEND", {});
+  return file;
 }
 
 TEST(PngFastPath, DecodesEveryShippedPictureToLibpngsPixels) {
@@ -102,6 +199,75 @@ TEST(PngFastPath, DecodesRgbAndRgbaOfAnySizeToLibpngsPixels) {
       EXPECT_TRUE(decodedInPlace(bytes, width, height) == premultipliedWords(libpngRgba(bytes)));
     }
   }
+}
+
+TEST(PngFastPath, DecodesPicturesWrittenInStripsSideBySideToLibpngsPixels) {
+  // Every filter inside a strip; a strip's first row only none or sub.
+  const auto filters = [](const std::vector<std::uint32_t>& starts) {
+    return [starts](int y) -> std::uint8_t {
+      if (y == 0) return 4;  // the picture's first row reads zeros above it, whatever its filter
+      for (std::uint32_t s : starts)
+        if (static_cast<int>(s) == y) return y % 2 == 0 ? 1 : 0;
+      return static_cast<std::uint8_t>(y % 5);
+    };
+  };
+  struct Case {
+    int width, height;
+    std::vector<std::uint32_t> starts;
+  };
+  const std::vector<Case> cases = {
+      {37, 40, {0, 10, 20, 30}},        // even strips
+      {5, 9, {0, 1, 2, 8}},             // strips of one row, the last of one row
+      {64, 33, {0, 31}},                // two strips
+      {1, 6, {0, 2, 3}},                // a pixel a row
+      {300, 200, {0, 7, 90, 91, 150}},  // uneven, more rows than the noise repeats over
+  };
+  for (int channels : {3, 4}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(c.width) + " x " +
+                   std::to_string(c.height) + ", " + std::to_string(c.starts.size()) + " strips");
+      const auto bytes = striped(c.width, c.height, channels, c.starts, filters(c.starts));
+      const auto reference = libpngRgba(bytes);
+      ASSERT_FALSE(reference.empty()) << "libpng reads it as any PNG";
+      EXPECT_TRUE(decodedInStrips(bytes, c.width, c.height) == premultipliedWords(reference));
+      EXPECT_TRUE(decodedInPlace(bytes, c.width, c.height) == premultipliedWords(reference));
+      EXPECT_TRUE(decodePngFast(bytes)->rgba == reference);
+    }
+  }
+}
+
+TEST(PngFastPath, DecodesAFileWhoseStripTableLiesInOneGo) {
+  const int width = 23, height = 30;
+  const std::vector<std::uint32_t> starts = {0, 10, 20};
+  const auto noneFirst = [&](int y) -> std::uint8_t {
+    return y % 10 == 0 ? 0 : static_cast<std::uint8_t>(y % 5);
+  };
+  using Table = std::vector<StripRow>;
+  const std::vector<std::tuple<const char*, std::function<std::uint8_t(int)>, std::function<void(Table&)>>>
+      cases = {
+          {"a strip's first row reads the row above",
+           [](int y) -> std::uint8_t { return y == 0 ? 0 : 2; },
+           {}},
+          {"an offset inside a strip", noneFirst, [](Table& t) { t[1].offset += 1; }},
+          {"an offset of the strip after", noneFirst, [](Table& t) { t[1].offset = t[2].offset; }},
+          {"a strip given a row too many", noneFirst, [](Table& t) { t[1].row -= 1; }},
+          {"the first strip not at the start", noneFirst, [](Table& t) { t[0].offset = 3; }},
+          {"rows out of order", noneFirst, [](Table& t) { std::swap(t[1].row, t[2].row); }},
+          {"a row past the picture", noneFirst, [](Table& t) { t[2].row = height; }},
+          {"one strip alone", noneFirst, [](Table& t) { t.resize(1); }},
+          {"an offset past the stream", noneFirst, [](Table& t) { t[2].offset = 1u << 30; }},
+      };
+  for (int channels : {3, 4}) {
+    for (const auto& [what, filterOf, lie] : cases) {
+      SCOPED_TRACE(std::string(what) + ", " + std::to_string(channels) + " channels");
+      const auto bytes = striped(width, height, channels, starts, filterOf, lie);
+      const auto reference = libpngRgba(bytes);
+      ASSERT_FALSE(reference.empty());
+      EXPECT_TRUE(decodedInStrips(bytes, width, height).empty());
+      EXPECT_TRUE(decodedInPlace(bytes, width, height) == premultipliedWords(reference));
+    }
+  }
+  EXPECT_TRUE(decodedInStrips(encoded(8, 8, PNG_FORMAT_RGBA, 4), 8, 8).empty()) << "no strip table";
 }
 
 TEST(PngFastPath, LeavesOtherKindsAndUnsoundFilesToLibpng) {

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/storage/UserDefault.h"
@@ -128,6 +130,45 @@ TEST_F(UserDefaultTest, SavesEveryWriteWithoutAnExplicitFlush) {
   const std::string text = readFile(path_);
   EXPECT_EQ(text.substr(0, text.find('\n')), UserDefault::kHeader);
   EXPECT_NE(text.find("\nint \"LevelComplate\" 4 "), std::string::npos) << text;
+}
+
+int savesSeen = 0;
+
+TEST_F(UserDefaultTest, WritesNothingForAValueTheFileHoldsButEveryChangeAndEveryWriteAfterAFailure) {
+  UserDefault::setStepHookForTest(
+      [](const char* step) { savesSeen += std::string_view(step) == "sync-new"; });
+  struct Case {
+    const char* what;
+    std::function<void(UserDefault&)> write;
+    int saves;
+  };
+  const std::string missingFolder = folder_.file("gone");
+  const std::vector<Case> cases = {
+      {"a new key", [](UserDefault& s) { s.setIntegerForKey("LevelComplate", 3); }, 1},
+      {"the same value", [](UserDefault& s) { s.setIntegerForKey("LevelComplate", 3); }, 0},
+      {"the same value after a restart",
+       [&](UserDefault&) { reopen(path_).setIntegerForKey("LevelComplate", 3); }, 0},
+      {"another value", [](UserDefault& s) { s.setIntegerForKey("LevelComplate", 4); }, 1},
+      {"the same text as another type", [](UserDefault& s) { s.setStringForKey("LevelComplate", "4"); }, 1},
+      {"a save that cannot make its file",
+       [&](UserDefault&) { reopen(missingFolder + "/s.txt").setBoolForKey("isMusicOn", true); }, 0},
+      {"the same value once the folder is there",
+       [&](UserDefault& s) {
+         std::filesystem::create_directory(missingFolder);
+         s.setBoolForKey("isMusicOn", true);
+       },
+       1},
+  };
+  LogRecorder log;  // the failing save's line
+  reopen(path_);
+  for (const Case& c : cases) {
+    savesSeen = 0;
+    c.write(UserDefault::getInstance());
+    EXPECT_EQ(savesSeen, c.saves) << c.what;
+  }
+  UserDefault::setStepHookForTest(nullptr);
+  EXPECT_EQ(reopen(path_).getStringForKey("LevelComplate"), "4");
+  EXPECT_TRUE(reopen(missingFolder + "/s.txt").getBoolForKey("isMusicOn"));
 }
 
 TEST_F(UserDefaultTest, ReplacesAValueOfAnotherTypeAndReadsAMismatchAsTheDefault) {
