@@ -1,5 +1,7 @@
 #include "engine/render/RowBlend.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #elif defined(__ARM_NEON)
@@ -67,15 +69,16 @@ void blendRowPlain(CompositeOp op, const std::uint32_t* samples, int count, std:
 
 void blendRow(CompositeOp op, const std::uint32_t* samples, int count, std::uint32_t factors,
               std::uint32_t* frame) {
-  int i = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__ARM_NEON)
   const bool over = op == CompositeOp::Over;
+#if defined(__SSE2__)
+  constexpr int kStep = 4;
   const __m128i zero = _mm_setzero_si128();
   const __m128i f = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;  // nothing to lay on
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + i));
+  auto step = [&](const std::uint32_t* from, std::uint32_t* to) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) return;  // nothing to lay on
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
     const __m128i lo = mul8x8(_mm_unpacklo_epi8(s, zero), f);
     const __m128i hi = mul8x8(_mm_unpackhi_epi8(s, zero), f);
     __m128i under = d;
@@ -83,10 +86,10 @@ void blendRow(CompositeOp op, const std::uint32_t* samples, int count, std::uint
       under = _mm_packus_epi16(mul8x8(_mm_unpacklo_epi8(d, zero), leftOf(lo)),
                                mul8x8(_mm_unpackhi_epi8(d, zero), leftOf(hi)));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + i), _mm_adds_epu8(_mm_packus_epi16(lo, hi), under));
-  }
-#elif defined(__ARM_NEON)
-  const bool over = op == CompositeOp::Over;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_adds_epu8(_mm_packus_epi16(lo, hi), under));
+  };
+#else
+  constexpr int kStep = 8;
   uint8x8_t f[4];
   for (int c = 0; c < 4; ++c) f[c] = vdup_n_u8(static_cast<std::uint8_t>(factors >> (8 * c)));
   // a * b / 255 in each lane, rounded as pixman rounds it.
@@ -94,18 +97,32 @@ void blendRow(CompositeOp op, const std::uint32_t* samples, int count, std::uint
     const uint16x8_t t = vmull_u8(a, b);
     return vrshrn_n_u16(vrsraq_n_u16(t, t, 8), 8);
   };
-  for (; i + 8 <= count; i += 8) {
+  auto step = [&](const std::uint32_t* from, std::uint32_t* to) {
     // Eight pixels at a time, one register a channel (blue, green, red, alpha).
-    const uint8x8x4_t s = vld4_u8(reinterpret_cast<const std::uint8_t*>(samples + i));
-    uint8x8x4_t d = vld4_u8(reinterpret_cast<const std::uint8_t*>(frame + i));
+    const uint8x8x4_t s = vld4_u8(reinterpret_cast<const std::uint8_t*>(from));
+    uint8x8x4_t d = vld4_u8(reinterpret_cast<const std::uint8_t*>(to));
     uint8x8_t scaled[4];
     for (int c = 0; c < 4; ++c) scaled[c] = mul(s.val[c], f[c]);
     const uint8x8_t keep = over ? vmvn_u8(scaled[3]) : vdup_n_u8(255);
     for (int c = 0; c < 4; ++c) d.val[c] = vqadd_u8(scaled[c], over ? mul(d.val[c], keep) : d.val[c]);
-    vst4_u8(reinterpret_cast<std::uint8_t*>(frame + i), d);
-  }
+    vst4_u8(reinterpret_cast<std::uint8_t*>(to), d);
+  };
 #endif
-  if (i < count) blendRowPlain(op, samples + i, count - i, factors, frame + i);
+  int i = 0;
+  for (; i + kStep <= count; i += kStep) step(samples + i, frame + i);
+  if (i < count) {
+    // The last few through the same step, padded with transparent samples, which leave the
+    // frame as it is under OVER and ADD alike.
+    const int n = count - i;
+    std::uint32_t from[kStep] = {}, to[kStep] = {};
+    std::copy(samples + i, samples + count, from);
+    std::copy(frame + i, frame + count, to);
+    step(from, to);
+    std::copy(to, to + n, frame + i);
+  }
+#else
+  blendRowPlain(op, samples, count, factors, frame);
+#endif
 }
 
 }  // namespace eng
