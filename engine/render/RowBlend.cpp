@@ -71,18 +71,29 @@ void blendRow(CompositeOp op, const std::uint32_t* samples, int count, std::uint
               std::uint32_t* frame) {
 #if defined(__SSE2__) || defined(__ARM_NEON)
   const bool over = op == CompositeOp::Over;
+  // White and opaque: the samples go on as they are (a * 255 / 255 is a).
+  const bool whole = factors == 0xffffffffu;
 #if defined(__SSE2__)
   constexpr int kStep = 4;
   const __m128i zero = _mm_setzero_si128();
   const __m128i f = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const bool opaqueFactor = (factors >> 24) == 0xffu;
   auto step = [&](const std::uint32_t* from, std::uint32_t* to) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) return;  // nothing to lay on
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-    const __m128i lo = mul8x8(_mm_unpacklo_epi8(s, zero), f);
-    const __m128i hi = mul8x8(_mm_unpackhi_epi8(s, zero), f);
+    if (whole && !over) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_adds_epu8(s, d));
+      return;
+    }
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    if (!whole) lo = mul8x8(lo, f), hi = mul8x8(hi, f);
     __m128i under = d;
-    if (over) {
+    if (over && opaqueFactor &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), alphaBits)) == 0xffff) {
+      under = zero;  // four opaque samples at full opacity hide the frame
+    } else if (over) {
       under = _mm_packus_epi16(mul8x8(_mm_unpacklo_epi8(d, zero), leftOf(lo)),
                                mul8x8(_mm_unpackhi_epi8(d, zero), leftOf(hi)));
     }
@@ -102,7 +113,7 @@ void blendRow(CompositeOp op, const std::uint32_t* samples, int count, std::uint
     const uint8x8x4_t s = vld4_u8(reinterpret_cast<const std::uint8_t*>(from));
     uint8x8x4_t d = vld4_u8(reinterpret_cast<const std::uint8_t*>(to));
     uint8x8_t scaled[4];
-    for (int c = 0; c < 4; ++c) scaled[c] = mul(s.val[c], f[c]);
+    for (int c = 0; c < 4; ++c) scaled[c] = whole ? s.val[c] : mul(s.val[c], f[c]);
     const uint8x8_t keep = over ? vmvn_u8(scaled[3]) : vdup_n_u8(255);
     for (int c = 0; c < 4; ++c) d.val[c] = vqadd_u8(scaled[c], over ? mul(d.val[c], keep) : d.val[c]);
     vst4_u8(reinterpret_cast<std::uint8_t*>(to), d);

@@ -69,17 +69,22 @@ void pixmanBlend(CompositeOp op, std::vector<std::uint32_t> samples, Color3B tin
 TEST(RowBlend, LaysSamplesOnAsPixmanDoesToTheBit) {
   const Color3B tints[] = {{255, 255, 255}, {255, 128, 0}, {0, 0, 0}, {17, 250, 99}};
   const std::uint8_t alphas[] = {255, 160, 1};
-  const int lengths[] = {1, 3, 4, 7, 8, 9, 16, 61};
+  // Negative: that many opaque samples (an opaque picture's inside, which OVER may simply copy).
+  const int lengths[] = {1, 3, 4, 7, 8, 9, 16, 61, -13};
   using Blend = void (*)(CompositeOp, const std::uint32_t*, int, std::uint32_t, std::uint32_t*);
   std::uint32_t seed = 1;
   for (const CompositeOp op : {CompositeOp::Over, CompositeOp::Add}) {
     for (const Color3B tint : tints) {
       for (const std::uint8_t alpha : alphas) {
-        for (const int n : lengths) {
+        for (const int length : lengths) {
+          const int n = std::abs(length);
           SCOPED_TRACE(std::string(op == CompositeOp::Over ? "OVER" : "ADD") + ", tint " +
                        std::to_string(tint.r) + "," + std::to_string(tint.g) + "," + std::to_string(tint.b) +
-                       ", opacity " + std::to_string(alpha) + ", " + std::to_string(n) + " pixels");
-          const std::vector<std::uint32_t> samples = noise(n, seed++), under = noise(n, seed++);
+                       ", opacity " + std::to_string(alpha) + ", " + std::to_string(length) + " pixels");
+          std::vector<std::uint32_t> samples = noise(n, seed++);
+          const std::vector<std::uint32_t> under = noise(n, seed++);
+          if (length < 0)
+            for (std::uint32_t& p : samples) p |= 0xff000000u;
           std::vector<std::uint32_t> expected = under;
           pixmanBlend(op, samples, tint, alpha, expected);
           for (auto [name, blend] : {std::pair<const char*, Blend>{"vector", blendRow},
