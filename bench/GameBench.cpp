@@ -7,7 +7,9 @@
 // which draws the twice-size pictures).
 //
 // GAME_BENCH_SWITCHES=1 prints every scene switch to standard error as it is measured;
-// GAME_BENCH_CLOCK=cpu times the frame rows by the drawing thread's own clock.
+// GAME_BENCH_CLOCK=cpu times the frame rows by the drawing thread's own clock;
+// GAME_BENCH_ONLY=full or =dirty draws each frame with that renderer alone (for a profiler: the
+// other one's rows stay empty).
 //
 // Each frame is drawn by both renderers, in turns of which goes first, so that the machine's
 // swings in speed fall on both alike. The replay of a screen size runs once and feeds all its
@@ -207,6 +209,8 @@ Replay replay(const Size& size) {
   dirty.setRedrawChangedOnly(true);
   eng::SoftwareRenderer host(size.width, size.height, eng::SoftwareRenderer::machineThreads());
   host.setRedrawChangedOnly(true);
+  const char* onlyVar = std::getenv("GAME_BENCH_ONLY");
+  const std::string only = onlyVar ? onlyVar : "";
   std::string last;
   auto observe = [&](const player::HeadlessFrame& frame) {
     // The host's renderer draws only the frames that bring a new scene (they are all new), and
@@ -237,16 +241,21 @@ Replay replay(const Size& size) {
       }
     }
     Costs& screen = r.screens[std::string(frame.scene)];
-    double fullMs = 0.0, dirtyMs = 0.0;
-    auto drawFull = [&] { fullMs = timed([&] { frame.draw(full); }); };
-    auto drawDirty = [&] { dirtyMs = timed([&] { frame.draw(dirty); }); };
+    auto drawFull = [&] {
+      if (only == "dirty") return;
+      const double ms = timed([&] { frame.draw(full); });
+      screen.full.push_back(ms), r.all.full.push_back(ms);
+    };
+    auto drawDirty = [&] {
+      if (only == "full") return;
+      const double ms = timed([&] { frame.draw(dirty); });
+      screen.dirty.push_back(ms), r.all.dirty.push_back(ms);
+    };
     if (frame.number % 2 == 0) {
       drawFull(), drawDirty();
     } else {
       drawDirty(), drawFull();
     }
-    screen.full.push_back(fullMs), screen.dirty.push_back(dirtyMs);
-    r.all.full.push_back(fullMs), r.all.dirty.push_back(dirtyMs);
     last = std::string(frame.scene);
     ++r.frames;
   };

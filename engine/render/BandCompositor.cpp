@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/AffineBilinear.h"
+#include "engine/render/RowBlend.h"
 #include "engine/render/ScaledCopies.h"
 #include "engine/texture/Texture.h"
 
@@ -45,6 +46,30 @@ bool nearInteger(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
 
 pixman_fixed_t toFixed(float v) { return pixman_double_to_fixed(static_cast<double>(v)); }
 
+// A 16.16 coordinate `n` steps on, wrapping as pixman's steps do.
+std::int32_t stepped(std::int32_t v, std::int32_t by, int n) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) +
+                                   static_cast<std::uint32_t>(by) * static_cast<std::uint32_t>(n));
+}
+
+// Calls run(x0, x1, y) for each run of columns [x0, x1) of row y of a w x h composite whose
+// corner is at (dstX, dstY) that lies inside `within` (band coordinates; all of it when null).
+template <class Run>
+void forEachRun(pixman_region32_t* within, int dstX, int dstY, int w, int h, Run&& run) {
+  if (!within) {
+    for (int y = 0; y < h; ++y) run(0, w, y);
+    return;
+  }
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(within, &n);
+  for (int i = 0; i < n; ++i) {
+    const pixman_box32_t& b = boxes[i];
+    const int x0 = std::max(b.x1 - dstX, 0), x1 = std::min(b.x2 - dstX, w);
+    if (x1 <= x0) continue;
+    for (int y = std::max(b.y1 - dstY, 0); y < std::min(b.y2 - dstY, h); ++y) run(x0, x1, y);
+  }
+}
+
 }  // namespace
 
 BandCompositor::BandCompositor() { pixman_region32_init(&limit_); }
@@ -56,6 +81,7 @@ BandCompositor::~BandCompositor() {
   for (pixman_image_t* m : alphaMasks_)
     if (m) pixman_image_unref(m);
   for (auto& [key, m] : tintMasks_) pixman_image_unref(m);
+  if (scratchImage_) pixman_image_unref(scratchImage_);
 }
 
 void BandCompositor::releaseTarget() {
@@ -223,11 +249,8 @@ pixman_image_t* BandCompositor::tintMask(Color3B tint, std::uint8_t alpha) {
     for (auto& [k, m] : tintMasks_) pixman_image_unref(m);
     tintMasks_.clear();
   }
-  // v * alpha / 255 widened to 16 bits: v * alpha * 257 / 255, exact at 0 and 255.
-  auto scaled = [alpha](std::uint8_t v) {
-    return static_cast<std::uint16_t>((std::uint32_t{v} * alpha * 257u + 127u) / 255u);
-  };
-  const pixman_color_t c{scaled(tint.r), scaled(tint.g), scaled(tint.b), widen(alpha)};
+  const pixman_color_t c{tintedChannel16(tint.r, alpha), tintedChannel16(tint.g, alpha),
+                         tintedChannel16(tint.b, alpha), widen(alpha)};
   pixman_image_t* m = pixman_image_create_solid_fill(&c);
   pixman_image_set_component_alpha(m, 1);
   tintMasks_.emplace(key, m);
@@ -306,33 +329,78 @@ void BandCompositor::fillCopy(const DrawCommand& cmd) {
   releaseSource(s);
 }
 
+BilinearSource BandCompositor::bilinearSource(const DrawCommand& cmd) {
+  return {firstPixel(cmd), cmd.srcW, cmd.srcH, cmd.texture->width()};
+}
+
+bool BandCompositor::sampleStart(const Source& s, int x, int y, std::int32_t& u, std::int32_t& v) {
+  pixman_vector_t p{{pixman_int_to_fixed(x) + pixman_fixed_1 / 2, pixman_int_to_fixed(y) + pixman_fixed_1 / 2,
+                     pixman_fixed_1}};
+  if (!pixman_transform_point_3d(&s.transform, &p)) return false;
+  u = p.vector[0], v = p.vector[1];
+  return true;
+}
+
 void BandCompositor::sampleTurned(const DrawCommand& cmd, const Source& s, int srcX, int srcY, int w, int h,
-                                  pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out) const {
-  const BilinearSource from{firstPixel(cmd), cmd.srcW, cmd.srcH, cmd.texture->width()};
+                                  pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out,
+                                  int outStride) const {
+  const BilinearSource from = bilinearSource(cmd);
   const pixman_fixed_t ux = s.transform.matrix[0][0], uy = s.transform.matrix[1][0];
-  // Columns [x0, x1) of row y, measured from the composite's corner.
-  auto row = [&](int x0, int x1, int y) {
-    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * w + x0;
-    pixman_vector_t v{{pixman_int_to_fixed(srcX + x0) + pixman_fixed_1 / 2,
-                       pixman_int_to_fixed(srcY + y) + pixman_fixed_1 / 2, pixman_fixed_1}};
-    if (!pixman_transform_point_3d(&s.transform, &v)) {
+  forEachRun(within, dstX, dstY, w, h, [&](int x0, int x1, int y) {
+    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * outStride + x0;
+    std::int32_t u = 0, v = 0;
+    if (!sampleStart(s, srcX + x0, srcY + y, u, v)) {
       std::fill(to, to + (x1 - x0), 0u);
       return;
     }
-    fetchAffineBilinear(from, v.vector[0], v.vector[1], ux, uy, x1 - x0, to);
-  };
-  if (!within) {
-    for (int y = 0; y < h; ++y) row(0, w, y);
-    return;
+    fetchAffineBilinear(from, u, v, ux, uy, x1 - x0, to);
+  });
+}
+
+void BandCompositor::blendSampled(const DrawCommand& cmd, const Source& s, int srcX, int srcY,
+                                  const PixelBox& r, pixman_region32_t* within) {
+  std::uint32_t* const pixels = pixman_image_get_data(target_);
+  const std::ptrdiff_t stride = pixman_image_get_stride(target_) / 4;
+  const BilinearSource from = bilinearSource(cmd);
+  const pixman_fixed_t ux = s.transform.matrix[0][0], uy = s.transform.matrix[1][0];
+  const std::uint32_t factors = blendFactors(cmd.tint, cmd.alpha);
+  const int dstX = r.x0, dstY = r.y0 - band_.y0;
+  std::array<std::uint32_t, kBlendChunk> samples;
+  forEachRun(within, dstX, dstY, r.width(), r.height(), [&](int x0, int x1, int y) {
+    std::int32_t u = 0, v = 0;
+    // Beyond pixman's range the samples are transparent, which OVER and ADD leave as it was.
+    if (!sampleStart(s, srcX + x0, srcY + y, u, v)) return;
+    std::uint32_t* to = pixels + static_cast<std::ptrdiff_t>(dstY + y) * stride + dstX;
+    for (int x = x0; x < x1; x += kBlendChunk) {
+      const int n = std::min(kBlendChunk, x1 - x);
+      fetchAffineBilinear(from, u, v, ux, uy, n, samples.data());
+      blendRow(cmd.op, samples.data(), n, factors, to + x);
+      u = stepped(u, ux, n), v = stepped(v, uy, n);
+    }
+  });
+}
+
+void BandCompositor::blendScratch(const DrawCommand& cmd, const PixelBox& r, pixman_region32_t* within) {
+  std::uint32_t* const pixels = pixman_image_get_data(target_);
+  const std::ptrdiff_t stride = pixman_image_get_stride(target_) / 4;
+  const std::uint32_t factors = blendFactors(cmd.tint, cmd.alpha);
+  const int dstX = r.x0, dstY = r.y0 - band_.y0;
+  forEachRun(within, dstX, dstY, r.width(), r.height(), [&](int x0, int x1, int y) {
+    blendRow(cmd.op, scratch_.data() + static_cast<std::ptrdiff_t>(y) * scratchWidth_ + x0, x1 - x0, factors,
+             pixels + static_cast<std::ptrdiff_t>(dstY + y) * stride + dstX + x0);
+  });
+}
+
+pixman_image_t* BandCompositor::scratchImage(int w, int h) {
+  if (!scratchImage_ || w > scratchWidth_ || h > scratchHeight_) {
+    if (scratchImage_) pixman_image_unref(scratchImage_);
+    // Never larger than the band: every composite lies inside it.
+    scratchWidth_ = std::max(w, scratchWidth_), scratchHeight_ = std::max(h, scratchHeight_);
+    scratch_.resize(static_cast<std::size_t>(scratchWidth_) * static_cast<std::size_t>(scratchHeight_));
+    scratchImage_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, scratchWidth_, scratchHeight_, scratch_.data(),
+                                             scratchWidth_ * 4);
   }
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(within, &n);
-  for (int i = 0; i < n; ++i) {
-    const pixman_box32_t& b = boxes[i];
-    const int x0 = std::max(b.x1 - dstX, 0), x1 = std::min(b.x2 - dstX, w);
-    if (x1 <= x0) continue;
-    for (int y = std::max(b.y1 - dstY, 0); y < std::min(b.y2 - dstY, h); ++y) row(x0, x1, y);
-  }
+  return scratchImage_;
 }
 
 void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pixman_region32_t* clip) {
@@ -349,8 +417,14 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
   }
 
   const bool tinted = !(cmd.tint == Color3B{255, 255, 255});
-  pixman_image_t* plainMask = cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
-  pixman_image_t* colourMask = tinted ? tintMask(cmd.tint, cmd.alpha) : nullptr;
+  // pixman filters a scaled picture fast only when it copies it or lays it OVER, and has only
+  // a general, slow path for a turned one. Those laid OVER or added go on with their tint and
+  // opacity in one pass of our own, row by row: a turned one as our fetch samples it, a scaled
+  // one from pixman's samples.
+  const bool byRow =
+      s.transformed && blendsByRow(cmd.op) && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted);
+  pixman_image_t* plainMask = byRow || cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
+  pixman_image_t* colourMask = tinted && !byRow ? tintMask(cmd.tint, cmd.alpha) : nullptr;
   pixman_op_t op = pixmanOp(cmd.op);
   // An opaque picture laid OVER at full opacity covers what lies under it: a plain copy.
   if (replacesItsBox(cmd)) op = PIXMAN_OP_SRC;
@@ -364,17 +438,17 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
       from = copied;
       srcX = r.x0 - cmd.box.x0, srcY = r.y0 - cmd.box.y0;
     }
-    pixman_image_t* sampled = nullptr;
     if (s.transformed && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted)) {
-      // A turned picture is sampled by our own fetch (pixman has only a general, slow path for
-      // it); pixman filters a scaled one fast only when it copies it or lays it OVER. Either is
-      // sampled once into scratch memory and composed from there untransformed.
-      const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-      if (scratch_.size() < need) scratch_.resize(need);
-      sampled = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, scratch_.data(), w * 4);
+      if (byRow && !cmd.axisAligned) {
+        blendSampled(cmd, s, srcX, srcY, r, within);
+        return;
+      }
+      // Sampled once into scratch memory (a turned picture by our own fetch, a scaled one by
+      // pixman's fast one) and composed from there untransformed.
+      pixman_image_t* sampled = scratchImage(w, h);
       if (!sampled) return;
       if (!cmd.axisAligned) {
-        sampleTurned(cmd, s, srcX, srcY, w, h, within, dstX, dstY, scratch_.data());
+        sampleTurned(cmd, s, srcX, srcY, w, h, within, dstX, dstY, scratch_.data(), scratchWidth_);
       } else {
         if (within) {
           // Only what will be composed is sampled; the rest of the scratch is never read.
@@ -386,6 +460,11 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
           pixman_region32_fini(&local);
         }
         pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, sampled, srcX, srcY, 0, 0, 0, 0, w, h);
+        if (within) pixman_image_set_clip_region32(sampled, nullptr);
+      }
+      if (byRow) {
+        blendScratch(cmd, r, within);
+        return;
       }
       from = sampled;
       srcX = srcY = 0;
@@ -413,7 +492,6 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
       pixman_image_composite32(op, from, colourMask, target_, srcX, srcY, 0, 0, dstX, dstY, w, h);
     }
     if (within) pixman_image_set_clip_region32(target_, nullptr);
-    if (sampled) pixman_image_unref(sampled);
   };
 
   if (cmd.outline.empty()) {

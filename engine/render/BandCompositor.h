@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/AffineBilinear.h"
 #include "engine/render/DrawCommand.h"
 
 namespace eng {
@@ -20,6 +21,8 @@ class BandCompositor {
   // Rows per strip of a trimmed picture: short enough that a strip's empty ends stay small;
   // all strips go to pixman in one call, as the boxes of a clip region.
   static constexpr int kStripRows = 16;
+  // Samples taken at a time by the one-pass blend, on the stack: a few kilobytes.
+  static constexpr int kBlendChunk = 512;
 
   BandCompositor();
   ~BandCompositor();
@@ -73,10 +76,22 @@ class BandCompositor {
   static const std::uint32_t* firstPixel(const DrawCommand& command);
   // Samples this band's rows of a new scaled copy.
   void fillCopy(const DrawCommand& command);
-  // Samples a turned picture into `out` (w x h, rows of w), inside `within` (band coordinates)
-  // when given; (srcX, srcY) is where the composite at (dstX, dstY) starts in the picture.
+  static BilinearSource bilinearSource(const DrawCommand& command);
+  // Where the centre of composite pixel (x, y) falls in the picture, 16.16; false beyond range.
+  static bool sampleStart(const Source& source, int x, int y, std::int32_t& u, std::int32_t& v);
+  // Samples a turned picture into `out` (w x h, rows `outStride` words apart), inside `within`
+  // (band coordinates) when given; (srcX, srcY) is where the composite at (dstX, dstY) starts
+  // in the picture.
   void sampleTurned(const DrawCommand& command, const Source& source, int srcX, int srcY, int w, int h,
-                    pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out) const;
+                    pixman_region32_t* within, int dstX, int dstY, std::uint32_t* out, int outStride) const;
+  // Samples a turned or scaled picture over `box` (inside `within` when given) and lays it on
+  // by its operator (OVER or ADD) through its tint and opacity, in one pass.
+  void blendSampled(const DrawCommand& command, const Source& source, int srcX, int srcY, const PixelBox& box,
+                    pixman_region32_t* within);
+  // Lays the scratch's samples of a scaled picture over `box` on in the same one pass.
+  void blendScratch(const DrawCommand& command, const PixelBox& box, pixman_region32_t* within);
+  // The scratch, at least w x h, as one pixman image kept from call to call.
+  pixman_image_t* scratchImage(int w, int h);
   // `clip`, when given, is where in `box` to draw (band coordinates, at least two rectangles).
   void drawPicture(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
   void drawFill(const DrawCommand& command, const PixelBox& box, pixman_region32_t* clip);
@@ -96,9 +111,11 @@ class BandCompositor {
   std::unordered_map<const Texture*, Wrapped> wrapped_;
   std::array<pixman_image_t*, 256> alphaMasks_{};
   std::unordered_map<std::uint32_t, pixman_image_t*> tintMasks_;
-  std::vector<std::uint32_t> scratch_;  // transformed pictures sampled before composing
-  std::vector<pixman_box32_t> spans_;   // a trimmed picture's strips
-  pixman_region32_t limit_;             // limitTo's rectangles within the band, band coordinates
+  std::vector<std::uint32_t> scratch_;      // transformed pictures sampled before composing
+  pixman_image_t* scratchImage_ = nullptr;  // over scratch_, rows scratchWidth_ words apart
+  int scratchWidth_ = 0, scratchHeight_ = 0;
+  std::vector<pixman_box32_t> spans_;  // a trimmed picture's strips
+  pixman_region32_t limit_;            // limitTo's rectangles within the band, band coordinates
   bool limited_ = false;
   std::uint64_t frame_ = 0;
 };

@@ -153,7 +153,13 @@ void FrameDamage::joinTiles() {
           tiles_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
       for (int c = 0; c < columns_;) {
         if (!row[c]) {
-          ++c;
+          // Most of a row is undamaged: passed over eight tiles at a time.
+          std::uint64_t eight = 0;
+          if (c + 8 <= columns_ && (std::memcpy(&eight, row + c, 8), eight == 0)) {
+            c += 8;
+          } else {
+            ++c;
+          }
           continue;
         }
         const int c0 = c;
