@@ -160,7 +160,6 @@ void View_7::BuildGuides() {
 }
 
 void View_7::BuildDrink() {
-  using R = DrinkRole;
   const float scale = FitScaleTimes(0.6);
   for (const DrinkPart& part : TheDrink()) {
     const std::string picture = DrinkPicture(part);
