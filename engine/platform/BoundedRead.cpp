@@ -28,11 +28,8 @@ std::string sizeText(std::size_t bytes) {
 }
 
 template <class Bytes>
-BoundedReadOf<Bytes> failed(ReadProblem problem, std::string why) {
-  BoundedReadOf<Bytes> out;
-  out.problem = problem;
-  out.why = std::move(why);
-  return out;
+BoundedReadOf<Bytes> failed(ReadProblem problem, const std::string& why) {
+  return {.bytes = {}, .problem = problem, .why = why};
 }
 
 template <class Bytes>
