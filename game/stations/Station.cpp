@@ -339,6 +339,30 @@ void Station::SaltShake(eng::Sprite* bottle, eng::ParticleSystem* stream, Spot d
   }));
 }
 
+void Station::Stir(eng::Node* spoon, eng::Node* thickens, eng::Vec2 dropAt, std::function<void()> stopped,
+                   std::function<void()> then) {
+  static constexpr eng::Vec2 kRound[] = {{520, 473}, {558, 448}, {650, 464}, {578, 470}, {524, 458}};
+  std::vector<eng::FiniteActionPtr> round;
+  for (eng::Vec2 p : kRound) round.push_back(eng::MoveTo::create(0.3f, Lowered(p.x, p.y)));
+  spoon->runAction(eng::Sequence::create({
+      eng::DelayTime::create(0.5f),
+      eng::CallFunc::create([this, thickens] {
+        PlayLoop("SliceGlanderSound.mp3");
+        FillIn(thickens, 4.1f);
+      }),
+      eng::Repeat::create(eng::Sequence::create(std::move(round)), 3),
+      eng::CallFunc::create([stopped = std::move(stopped)] {
+        if (stopped) stopped();
+        StopAllSounds();  // ends the looping stir
+      }),
+      eng::Place::create({dropAt.x, dropAt.y + 150}),
+      eng::DelayTime::create(0.5f),
+      eng::CallFunc::create([this] { ToolDone(); }),
+      eng::MoveTo::create(0.5f, {DesignPoint(-500, 0).x, dropAt.y}),
+      eng::CallFunc::create(std::move(then)),
+  }));
+}
+
 void Station::FillIn(eng::Node* content, float seconds) {
   if (content == nullptr) return;
   content->runAction(

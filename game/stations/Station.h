@@ -152,6 +152,13 @@ class Station : public eng::Layer, public PanelHost {
   // as in ToolSequence.
   void SaltShake(eng::Sprite* bottle, eng::ParticleSystem* stream, Spot down, Spot up, float exitY,
                  std::function<void()> onStart = {}, std::vector<eng::FiniteActionPtr> then = {});
+  // The spoon's stir, a sequence two stations share: 0.5 s after the drop its looping
+  // "SliceGlanderSound.mp3" starts and `thickens` fills in over 4.1 s; the spoon goes three
+  // rounds of the pan (0.3 s a leg); the loop ends with `stopped`; the spoon stands 150 above
+  // the drop, tool done 0.5 s later, and it leaves to the left in 0.5 s, further than the other
+  // tools since it is long, sinking back to the drop's height on the way; then `then` runs.
+  void Stir(eng::Node* spoon, eng::Node* thickens, eng::Vec2 dropAt, std::function<void()> stopped,
+            std::function<void()> then);
   // A content layer filling in: it waits 0.3 s, then fades in over `seconds`.
   static void FillIn(eng::Node* content, float seconds = 1.7f);
   // Sparkle, "PARTICLE2.mp3" and a praise voice.

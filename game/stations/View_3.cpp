@@ -278,30 +278,7 @@ void View_3::TipThePlate(eng::Vec2 dropAt) {
 }
 
 void View_3::Stirring(eng::Vec2 dropAt) {
-  spoon_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] {
-        PlayLoop("SliceGlanderSound.mp3");
-        secondWaterLayer_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(4.1f, 255)}));
-      }),
-      eng::Repeat::create(eng::Sequence::create({
-                              eng::MoveTo::create(0.3f, Lowered(520, 473)),
-                              eng::MoveTo::create(0.3f, Lowered(558, 448)),
-                              eng::MoveTo::create(0.3f, Lowered(650, 464)),
-                              eng::MoveTo::create(0.3f, Lowered(578, 470)),
-                              eng::MoveTo::create(0.3f, Lowered(524, 458)),
-                          }),
-                          3),
-      eng::CallFunc::create([] { StopAllSounds(); }),  // ends the looping stir
-      eng::Place::create({dropAt.x, dropAt.y + 150}),
-      eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      // The spoon is long: it goes further left than the other tools to leave the screen, sinking
-      // by 150 on the way.
-      eng::MoveTo::create(0.5f, {DesignPoint(-500, 0).x, dropAt.y}),
-      eng::CallFunc::create([this] { StepAdvance(); }),
-  }));
+  Stir(spoon_, secondWaterLayer_, dropAt, {}, [this] { StepAdvance(); });
 }
 
 void View_3::PacketPour(eng::Vec2 dropAt) {

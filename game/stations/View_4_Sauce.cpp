@@ -13,9 +13,6 @@ namespace {
 // A knob once pressed carries this tag and is not pressed again.
 constexpr int kUsedTag = 1;
 
-// The spoon's round through the pan, 0.3 s a leg, three times.
-constexpr eng::Vec2 kStirRound[] = {{520, 473}, {558, 448}, {650, 464}, {578, 470}, {524, 458}};
-
 // Parked nodes wait this far (unscaled) off one side of the table until the stove is set.
 constexpr float kParkedLeft = -1000.0f;
 constexpr float kParkedRight = 1000.0f;
@@ -151,28 +148,11 @@ void View_4::PlateTip(eng::Sprite* plate, eng::ParticleSystem* stream, eng::Spri
 
 // Three rounds of the pan while the gravy thickens, then the spoon lifts out and leaves.
 void View_4::Stirring(eng::Vec2 dropAt) {
-  std::vector<eng::FiniteActionPtr> round;
-  for (eng::Vec2 p : kStirRound) round.push_back(eng::MoveTo::create(0.3f, Lowered(p.x, p.y)));
-  spoon_->runAction(eng::Sequence::create({
-      eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] {
-        PlayLoop("SliceGlanderSound.mp3");
-        gravyLayer_->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeTo::create(4.1f, 255)}));
-      }),
-      eng::Repeat::create(eng::Sequence::create(std::move(round)), 3),
-      eng::CallFunc::create([this] {
-        puffs_->stop();
-        StopAllSounds();  // ends the looping stir
-      }),
-      eng::MoveTo::create(0.0f, {dropAt.x, dropAt.y + 150}),
-      eng::DelayTime::create(0.5f),
-      eng::CallFunc::create([this] { ToolDone(); }),
-      eng::MoveTo::create(0.5f, {DesignPoint(-500, 0).x, dropAt.y}),
-      eng::CallFunc::create([this] {
+  Stir(
+      spoon_, gravyLayer_, dropAt, [this] { puffs_->stop(); },
+      [this] {
         busy_ = false;
         step_ = kOffButton;
         HandHintTap();
-      }),
-  }));
+      });
 }
