@@ -421,8 +421,8 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
   // a general, slow path for a turned one. Those laid OVER or added go on with their tint and
   // opacity in one pass of our own, row by row: a turned one as our fetch samples it, a scaled
   // one from pixman's samples.
-  const bool byRow =
-      s.transformed && blendsByRow(cmd.op) && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted);
+  const bool sampledFirst = s.transformed && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted);
+  const bool byRow = sampledFirst && blendsByRow(cmd.op);
   pixman_image_t* plainMask = byRow || cmd.alpha == 255 ? nullptr : alphaMask(cmd.alpha);
   pixman_image_t* colourMask = tinted && !byRow ? tintMask(cmd.tint, cmd.alpha) : nullptr;
   pixman_op_t op = pixmanOp(cmd.op);
@@ -438,7 +438,7 @@ void BandCompositor::drawPicture(const DrawCommand& cmd, const PixelBox& box, pi
       from = copied;
       srcX = r.x0 - cmd.box.x0, srcY = r.y0 - cmd.box.y0;
     }
-    if (s.transformed && (!cmd.axisAligned || cmd.op != CompositeOp::Over || tinted)) {
+    if (sampledFirst) {
       if (byRow && !cmd.axisAligned) {
         blendSampled(cmd, s, srcX, srcY, r, within);
         return;

@@ -51,6 +51,7 @@ void PictureLoader::freeLater(PixelBuffer& pixels) {
   PictureLoader& loader = shared();
   PixelBuffer taken;
   taken.swap(pixels);
+  bool toFree = false;  // a thread is woken only for memory to hand back
   {
     std::lock_guard lock(loader.mutex_);
     // Kept at once, so that the next scene's pictures, asked for in a moment, can be decoded
@@ -60,8 +61,9 @@ void PictureLoader::freeLater(PixelBuffer& pixels) {
     } catch (const std::bad_alloc&) {
       // No room to note it: it is freed here, when `taken` goes.
     }
+    toFree = !loader.garbage_.empty();
   }
-  loader.wake_.notify_one();
+  if (toFree) loader.wake_.notify_one();
 }
 
 PixelBuffer PictureLoader::takeSpare(std::size_t pixels) {
